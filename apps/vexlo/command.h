@@ -1,0 +1,43 @@
+// Every `vexlo` subcommand lives in a file of its own and registers itself here, so adding one touches
+// no shared file.
+#pragma once
+
+#include "hostkit/plugin.h"
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexlo {
+
+// Options every command shares, and the plug-in loaded on first use.
+struct Context {
+    std::string plugin_path;
+    bool json = false;
+    hostkit::Plugin& plugin();
+
+private:
+    std::unique_ptr<hostkit::Plugin> plugin_;
+};
+
+using CommandInstaller = std::function<void(CLI::App& app, Context& context)>;
+
+struct CommandRegistration {
+    CommandRegistration(int order, CommandInstaller installer);
+};
+
+std::vector<std::pair<int, CommandInstaller>>& command_installers();
+
+// A failure a person should read as one line; the command exits with status 1.
+struct UserError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Ends the command with this exit status after it printed its own report.
+struct ExitCode {
+    int code;
+};
+
+} // namespace vexlo

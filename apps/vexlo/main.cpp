@@ -1,0 +1,54 @@
+// vexlo: the command-line host. Loads the plug-in as the host platform does and lets a person ask it
+// everything it offers.
+#include "command.h"
+#include "hostkit/journal.h"
+
+#include <algorithm>
+#include <fmt/core.h>
+
+namespace vexlo {
+
+hostkit::Plugin& Context::plugin() {
+    if (!plugin_) plugin_ = std::make_unique<hostkit::Plugin>(plugin_path.empty() ? hostkit::Plugin::default_path() : plugin_path);
+    return *plugin_;
+}
+
+std::vector<std::pair<int, CommandInstaller>>& command_installers() {
+    static std::vector<std::pair<int, CommandInstaller>> installers;
+    return installers;
+}
+
+CommandRegistration::CommandRegistration(int order, CommandInstaller installer) {
+    command_installers().emplace_back(order, std::move(installer));
+}
+
+void print_overview(Context& context);
+
+} // namespace vexlo
+
+int main(int argc, char** argv) {
+    using namespace vexlo;
+    Context context;
+    CLI::App app{"vexlo - the command-line host of the Arria II GX device-driver plug-in"};
+    app.option_defaults()->always_capture_default();
+    app.add_option("--plugin", context.plugin_path, "plug-in library to load (default: Device_Arria2GX.TSN beside vexlo)");
+    app.add_flag("--json", context.json, "machine-readable output");
+    app.fallthrough();
+
+    auto& installers = command_installers();
+    std::stable_sort(installers.begin(), installers.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [order, install] : installers) install(app, context);
+
+    try {
+        app.parse(argc, argv); // subcommands run from their callbacks
+        if (app.get_subcommands().empty()) print_overview(context);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const ExitCode& e) {
+        return e.code;
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "vexlo: {}\n", e.what());
+        return 1;
+    }
+    return 0;
+}

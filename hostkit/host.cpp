@@ -1,0 +1,113 @@
+#include "hostkit/host.h"
+
+#include "hostkit/host_object.h"
+#include "hostkit/journal.h"
+#include "platform/bstr.h"
+#include "platform/files.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace hostkit {
+
+using namespace com;
+
+namespace {
+
+std::string running_program_folder() {
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    return n > 0 ? platform::ExtractFilePath(std::string(exe, size_t(n))) : "./";
+}
+
+class RegistryItem : public TableObject<RegistryItem> {
+public:
+    explicit RegistryItem(RegisteredPlugin plugin) : TableObject("PluginRegistryItem"), plugin_(std::move(plugin)) {}
+    static const DispatchTable<RegistryItem>& members() {
+        static const DispatchTable<RegistryItem> table = {
+            {0x7D9, Member<&RegistryItem::folder>},
+            {0x7DA, Member<&RegistryItem::excluded>},
+        };
+        return table;
+    }
+    std::string folder() { return plugin_.folder; }
+    int32_t excluded() { return plugin_.excluded ? 1 : 0; }
+
+private:
+    RegisteredPlugin plugin_;
+};
+
+class Client : public TableObject<Client> {
+public:
+    Client() : TableObject("Client") {}
+    static const DispatchTable<Client>& members() {
+        static const DispatchTable<Client> table = {
+            {0x1E6, Member<&Client::application_handle>},
+            {0x313, Member<&Client::client_folder>},
+            {0x7E1, Member<&Client::registry_count>},
+            {0x7E2, Member<&Client::registry_item>},
+        };
+        return table;
+    }
+    int32_t application_handle() { return Host::instance().window_handle(); }
+    std::string client_folder() { return Host::instance().client_folder(); }
+    int32_t registry_count() { return static_cast<int32_t>(Host::instance().plugin_registry().size()); }
+    DispatchPtr registry_item(int32_t index) {
+        auto& registry = Host::instance().plugin_registry();
+        if (index < 0 || size_t(index) >= registry.size()) throw std::out_of_range("plug-in registry index");
+        return DispatchPtr(make_object<RegistryItem>(registry[size_t(index)]).get());
+    }
+};
+
+} // namespace
+
+Host& Host::instance() {
+    static Host host;
+    return host;
+}
+
+Host::Host() { reset(); }
+
+void Host::reset() {
+    application_folder_ = running_program_folder();
+    client_folder_ = application_folder_;
+    registry_.clear();
+    client_.reset();
+}
+
+void Host::set_application_folder(const std::string& folder) { application_folder_ = platform::IncludeTrailingSlash(folder); }
+
+DispatchPtr Host::client() {
+    if (!client_) client_ = DispatchPtr(make_object<Client>().get());
+    return client_;
+}
+
+std::vector<std::string> Host::message_boxes() const { return Journal::instance().lines("messagebox"); }
+
+} // namespace hostkit
+
+// ---- entry points the plug-in looks up at run time
+
+extern "C" {
+
+__attribute__((visibility("default"))) com::HRESULT GetClient(com::IDispatch** object) {
+    if (!object) return com::E_POINTER;
+    *object = hostkit::Host::instance().client().detach();
+    return com::S_OK;
+}
+
+__attribute__((visibility("default"))) int GetApplicationFolder(char* buffer, int size) {
+    const std::string& folder = hostkit::Host::instance().application_folder();
+    if (!buffer || size <= 0 || folder.size() >= size_t(size)) return 0;
+    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return static_cast<int>(folder.size());
+}
+
+__attribute__((visibility("default"))) int MessageBoxW(void*, const char16_t* text, const char16_t* caption, unsigned) {
+    const std::string t = text ? com::Utf16ToUtf8(text) : "";
+    const std::string c = caption ? com::Utf16ToUtf8(caption) : "";
+    hostkit::Journal::instance().record("messagebox", c + ": " + t);
+    return 1; // IDOK
+}
+
+} // extern "C"

@@ -1,0 +1,18 @@
+// TDevice_Arria2GXDriver: the concrete driver handed to the host, one per variant index. Binds the
+// device kind and the core extension ".VHD"; the JTAG device operations and the flow factory are its own.
+#pragma once
+
+#include "driver/device_data.h"
+
+namespace tarsen {
+
+class TDevice_Arria2GXDriver : public TDeviceData {
+public:
+    explicit TDevice_Arria2GXDriver(TDeviceKind kind);
+    std::string CoreGen_OutputExtension() override;
+
+protected:
+    com::DispatchPtr CreateProcessFlow(int32_t Kind) override;
+};
+
+} // namespace tarsen

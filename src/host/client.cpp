@@ -1,0 +1,28 @@
+#include "host/client.h"
+
+#include "platform/files.h"
+#include "platform/host_lookup.h"
+
+namespace tarsen {
+
+THostObject HostClient() { return THostObject(platform::GetHostObject(platform::kClientModule, platform::kClientEntry)); }
+
+std::string HostClientFolder() {
+    THostObject client = HostClient();
+    return client.Assigned() ? client.Call<std::string>(0x313) : std::string();
+}
+
+std::vector<std::string> PluginRegistryFolders() {
+    std::vector<std::string> folders;
+    THostObject client = HostClient();
+    if (!client.Assigned()) return folders;
+    const int32_t count = client.Call<int32_t>(0x7E1);
+    for (int32_t i = 0; i < count; ++i) {
+        THostObject item(client.Call<com::DispatchPtr>(0x7E2, i));
+        if (!item.Assigned() || item.Call<int32_t>(0x7DA) != 0) continue;
+        folders.push_back(platform::IncludeTrailingSlash(platform::ToNativeSeparators(item.Call<std::string>(0x7D9))));
+    }
+    return folders;
+}
+
+} // namespace tarsen
