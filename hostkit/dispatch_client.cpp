@@ -19,8 +19,10 @@ CallOutcome call_member(IDispatch* object, DISPID member, const std::vector<Vari
         return outcome;
     }
     std::vector<VARIANT> reversed;
-    for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(*it); // shallow: args keep ownership
-    DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<uint32_t>(reversed.size()), 0};
+    for (auto it = args.rbegin(); it != args.rend(); ++it)
+        reversed.push_back(*it); // shallow: args keep ownership
+    DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr,
+                      static_cast<uint32_t>(reversed.size()), 0};
     EXCEPINFO info{};
     outcome.status = object->Invoke(member, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
                                     &outcome.result, &info, &outcome.arg_err);
@@ -37,8 +39,9 @@ bool parse_number(const std::string& s, long long& out) {
     char* end = nullptr;
     const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
     const bool negative = !hex && s[0] == '-';
-    out = hex ? static_cast<long long>(std::strtoull(s.c_str() + 2, &end, 16))
-              : negative ? std::strtoll(s.c_str(), &end, 10) : static_cast<long long>(std::strtoull(s.c_str(), &end, 10));
+    out = hex        ? static_cast<long long>(std::strtoull(s.c_str() + 2, &end, 16))
+          : negative ? std::strtoll(s.c_str(), &end, 10)
+                     : static_cast<long long>(std::strtoull(s.c_str(), &end, 10));
     return end && !*end;
 }
 } // namespace
@@ -49,7 +52,8 @@ Variant parse_argument(const std::string& text) {
     const std::string value = colon == std::string::npos ? text : text.substr(colon + 1);
     long long n = 0;
     auto number = [&](const char* what) {
-        if (!parse_number(value, n)) throw std::invalid_argument(std::string("\"") + value + "\" is not " + what);
+        if (!parse_number(value, n))
+            throw std::invalid_argument(std::string("\"") + value + "\" is not " + what);
         return n;
     };
     if (kind == "int" || kind == "i4") return Variant::Int32(static_cast<int32_t>(number("an integer")));
@@ -58,7 +62,8 @@ Variant parse_argument(const std::string& text) {
     if (kind == "i64" || kind == "i8") return Variant::Int64(number("an integer"));
     if (kind == "bool") {
         const std::string v = platform::ToLowerAscii(value);
-        if (v != "true" && v != "false") throw std::invalid_argument("\"" + value + "\" is not true or false");
+        if (v != "true" && v != "false")
+            throw std::invalid_argument("\"" + value + "\" is not true or false");
         return Variant::Bool(v == "true");
     }
     if (kind == "text" || kind == "str") return Variant::Text(value);

@@ -10,9 +10,9 @@
 namespace hostkit {
 
 struct CallOutcome {
-    com::HRESULT status = 0;   // what Invoke answered
-    com::HRESULT scode = 0;    // EXCEPINFO.scode when status is DISP_E_EXCEPTION
-    uint32_t arg_err = 0;      // the failing argument (rgvarg index) for type mismatches
+    com::HRESULT status = 0; // what Invoke answered
+    com::HRESULT scode = 0;  // EXCEPINFO.scode when status is DISP_E_EXCEPTION
+    uint32_t arg_err = 0;    // the failing argument (rgvarg index) for type mismatches
     com::Variant result;
     bool ok() const { return status >= 0; }
 };

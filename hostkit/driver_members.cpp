@@ -137,7 +137,9 @@ constexpr DriverMember kMembers[] = {
 // clang-format on
 } // namespace
 
-std::span<const DriverMember> driver_members() { return kMembers; }
+std::span<const DriverMember> driver_members() {
+    return kMembers;
+}
 
 const DriverMember* find_driver_member(const std::string& name_or_id) {
     for (const DriverMember& m : kMembers)

@@ -22,7 +22,8 @@ std::string running_program_folder() {
 
 class RegistryItem : public TableObject<RegistryItem> {
 public:
-    explicit RegistryItem(RegisteredPlugin plugin) : TableObject("PluginRegistryItem"), plugin_(std::move(plugin)) {}
+    explicit RegistryItem(RegisteredPlugin plugin)
+        : TableObject("PluginRegistryItem"), plugin_(std::move(plugin)) {}
     static const DispatchTable<RegistryItem>& members() {
         static const DispatchTable<RegistryItem> table = {
             {0x7D9, Member<&RegistryItem::folder>},
@@ -66,7 +67,9 @@ Host& Host::instance() {
     return host;
 }
 
-Host::Host() { reset(); }
+Host::Host() {
+    reset();
+}
 
 void Host::reset() {
     application_folder_ = running_program_folder();
@@ -75,14 +78,18 @@ void Host::reset() {
     client_.reset();
 }
 
-void Host::set_application_folder(const std::string& folder) { application_folder_ = platform::IncludeTrailingSlash(folder); }
+void Host::set_application_folder(const std::string& folder) {
+    application_folder_ = platform::IncludeTrailingSlash(folder);
+}
 
 DispatchPtr Host::client() {
     if (!client_) client_ = DispatchPtr(make_object<Client>().get());
     return client_;
 }
 
-std::vector<std::string> Host::message_boxes() const { return Journal::instance().lines("messagebox"); }
+std::vector<std::string> Host::message_boxes() const {
+    return Journal::instance().lines("messagebox");
+}
 
 } // namespace hostkit
 
@@ -103,7 +110,8 @@ __attribute__((visibility("default"))) int GetApplicationFolder(char* buffer, in
     return static_cast<int>(folder.size());
 }
 
-__attribute__((visibility("default"))) int MessageBoxW(void*, const char16_t* text, const char16_t* caption, unsigned) {
+__attribute__((visibility("default"))) int MessageBoxW(void*, const char16_t* text, const char16_t* caption,
+                                                       unsigned) {
     const std::string t = text ? com::Utf16ToUtf8(text) : "";
     const std::string c = caption ? com::Utf16ToUtf8(caption) : "";
     hostkit::Journal::instance().record("messagebox", c + ": " + t);

@@ -10,8 +10,10 @@ using namespace com;
 HRESULT HostObject::QueryInterface(const GUID& iid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    if (iid == IID_IUnknown || iid == IID_IDispatch) *object = static_cast<IDispatch*>(this);
-    else *object = find_interface(iid);
+    if (iid == IID_IUnknown || iid == IID_IDispatch)
+        *object = static_cast<IDispatch*>(this);
+    else
+        *object = find_interface(iid);
     if (!*object) return E_NOINTERFACE;
     static_cast<IUnknown*>(*object)->AddRef();
     return S_OK;
@@ -31,7 +33,9 @@ HRESULT HostObject::GetTypeInfo(uint32_t, LCID, void** typeInfo) {
     if (typeInfo) *typeInfo = nullptr;
     return E_NOTIMPL;
 }
-HRESULT HostObject::GetIDsOfNames(const GUID&, char16_t**, uint32_t, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT HostObject::GetIDsOfNames(const GUID&, char16_t**, uint32_t, LCID, DISPID*) {
+    return E_NOTIMPL;
+}
 
 HRESULT HostObject::Invoke(DISPID member, const GUID&, LCID, uint16_t, DISPPARAMS* params, VARIANT* result,
                            EXCEPINFO* excepInfo, uint32_t* argErr) {

@@ -29,8 +29,9 @@ public:
 
 protected:
     // Answers a member or nothing when the object has no such member.
-    virtual std::optional<com::HRESULT> dispatch(com::DISPID member, com::DISPPARAMS* params, com::VARIANT* result,
-                                                 com::EXCEPINFO* excepInfo, uint32_t* argErr) = 0;
+    virtual std::optional<com::HRESULT> dispatch(com::DISPID member, com::DISPPARAMS* params,
+                                                 com::VARIANT* result, com::EXCEPINFO* excepInfo,
+                                                 uint32_t* argErr) = 0;
     // Further interfaces the object answers a query for (besides IUnknown and IDispatch).
     virtual void* find_interface(const com::GUID&) { return nullptr; }
 
@@ -40,21 +41,20 @@ private:
 };
 
 // A host object whose members are the table Derived::members() returns.
-template <class Derived>
-class TableObject : public HostObject {
+template <class Derived> class TableObject : public HostObject {
 public:
     using HostObject::HostObject;
 
 protected:
     std::optional<com::HRESULT> dispatch(com::DISPID member, com::DISPPARAMS* params, com::VARIANT* result,
                                          com::EXCEPINFO* excepInfo, uint32_t* argErr) override {
-        return Derived::members().Invoke(static_cast<Derived&>(*this), member, params, result, excepInfo, argErr);
+        return Derived::members().Invoke(static_cast<Derived&>(*this), member, params, result, excepInfo,
+                                         argErr);
     }
 };
 
 // Creates a host object and hands out the first counted reference.
-template <class T, class... A>
-com::ComPtr<T> make_object(A&&... args) {
+template <class T, class... A> com::ComPtr<T> make_object(A&&... args) {
     return com::ComPtr<T>(new T(std::forward<A>(args)...));
 }
 

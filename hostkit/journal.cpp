@@ -22,7 +22,9 @@ std::string describe_arguments(const com::DISPPARAMS* params) {
             continue;
         }
         com::Variant copy(v);
-        out += copy.vt == com::VT_BSTR ? "\"" + copy.asText() + "\"" : copy.vt == com::VT_DISPATCH ? "object" : copy.asText();
+        out += copy.vt == com::VT_BSTR       ? "\"" + copy.asText() + "\""
+               : copy.vt == com::VT_DISPATCH ? "object"
+                                             : copy.asText();
     }
     return out;
 }
@@ -40,7 +42,9 @@ void Journal::record_call(const std::string& object, com::DISPID member, const c
     entries_.push_back({"call", text});
 }
 
-void Journal::record(const std::string& kind, const std::string& text) { entries_.push_back({kind, text}); }
+void Journal::record(const std::string& kind, const std::string& text) {
+    entries_.push_back({kind, text});
+}
 
 std::vector<std::string> Journal::lines(const std::string& kind) const {
     std::vector<std::string> r;
@@ -51,7 +55,8 @@ std::vector<std::string> Journal::lines(const std::string& kind) const {
 
 std::string Journal::print() const {
     std::string out;
-    for (const Entry& e : entries_) out += "[" + e.kind + "] " + e.text + "\n";
+    for (const Entry& e : entries_)
+        out += "[" + e.kind + "] " + e.text + "\n";
     return out;
 }
 

@@ -16,7 +16,8 @@ public:
     // Calls are recorded only while recording is on (off by default: hot paths stay cheap).
     void set_recording_calls(bool on) { recording_calls_ = on; }
     bool recording_calls() const { return recording_calls_; }
-    void record_call(const std::string& object, com::DISPID member, const com::DISPPARAMS* params, com::HRESULT status);
+    void record_call(const std::string& object, com::DISPID member, const com::DISPPARAMS* params,
+                     com::HRESULT status);
 
     void record(const std::string& kind, const std::string& text);
 

@@ -19,7 +19,9 @@ Plugin::Plugin(const std::string& path) : path_(path) {
     if (!get_driver_ || !get_count_) {
         dlclose(handle_);
         handle_ = nullptr;
-        throw std::runtime_error("\"" + path + "\" is not a device-driver plug-in (missing GetTarsenDriver_Plugin or GetTarsenDriverCount)");
+        throw std::runtime_error(
+            "\"" + path +
+            "\" is not a device-driver plug-in (missing GetTarsenDriver_Plugin or GetTarsenDriverCount)");
     }
 }
 

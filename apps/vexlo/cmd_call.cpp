@@ -29,7 +29,8 @@ void run_call(Context& context, const CallOptions& o) {
     } else {
         char* end = nullptr;
         id = static_cast<com::DISPID>(std::strtol(o.member.c_str(), &end, 16));
-        if (o.member.empty() || !end || *end) throw UserError(fmt::format("\"{}\" is no member name or hexadecimal identifier", o.member));
+        if (o.member.empty() || !end || *end)
+            throw UserError(fmt::format("\"{}\" is no member name or hexadecimal identifier", o.member));
     }
     std::vector<com::Variant> args;
     for (const std::string& a : o.args) {
@@ -41,14 +42,18 @@ void run_call(Context& context, const CallOptions& o) {
     }
     const hostkit::CallOutcome out = hostkit::call_member(ref.driver.get(), id, args);
     if (context.json) {
-        fmt::print("{{\"device\": {}, \"member\": \"{:X}\", \"status\": \"{}\", \"scode\": \"{}\", \"type\": \"{}\", \"result\": {}}}\n",
+        fmt::print("{{\"device\": {}, \"member\": \"{:X}\", \"status\": \"{}\", \"scode\": \"{}\", \"type\": "
+                   "\"{}\", \"result\": {}}}\n",
                    json_escape(ref.name), static_cast<unsigned>(id), hostkit::hex32(uint32_t(out.status)),
-                   hostkit::hex32(uint32_t(out.scode)), com::VarTypeName(out.result.vt), json_value(out.result));
+                   hostkit::hex32(uint32_t(out.scode)), com::VarTypeName(out.result.vt),
+                   json_value(out.result));
     } else {
         fmt::print("{} member {:X}{} on {}\n", out.ok() ? "called" : "failed", static_cast<unsigned>(id),
                    name.empty() ? "" : " (" + name + ")", ref.name);
         fmt::print("  status  {}{}\n", hostkit::hex32(uint32_t(out.status)),
-                   out.status == com::DISP_E_EXCEPTION ? fmt::format(" (operation status {})", hostkit::hex32(uint32_t(out.scode))) : "");
+                   out.status == com::DISP_E_EXCEPTION
+                       ? fmt::format(" (operation status {})", hostkit::hex32(uint32_t(out.scode)))
+                       : "");
         if (out.status == com::DISP_E_TYPEMISMATCH || out.status == com::DISP_E_OVERFLOW)
             fmt::print("  argument {} could not be converted\n", args.size() - 1 - out.arg_err + 1);
         fmt::print("  result  {} {}\n", com::VarTypeName(out.result.vt), human_value(out.result));
@@ -61,9 +66,12 @@ const CommandRegistration registration(30, [](CLI::App& app, Context& context) {
     CallOptions* o = &options;
     auto* sub = app.add_subcommand("call", "invoke a driver member by hexadecimal identifier or name");
     sub->add_option("device", o->device, "device name or index")->required();
-    sub->add_option("member", o->member, "member identifier in hexadecimal (7AE54) or its name (GetDeviceName)")->required();
+    sub->add_option("member", o->member,
+                    "member identifier in hexadecimal (7AE54) or its name (GetDeviceName)")
+        ->required();
     sub->add_option("args", o->args, "arguments: int:5 uint:0xFF i64:5 bool:true text:abc, or bare values");
-    sub->footer("Examples:\n  vexlo call 0 7AE54\n  vexlo call EP2AGX45CU17C4 Supports FPGA\n  vexlo call 0 3FF text:TarsenDriver");
+    sub->footer("Examples:\n  vexlo call 0 7AE54\n  vexlo call EP2AGX45CU17C4 Supports FPGA\n  vexlo call 0 "
+                "3FF text:TarsenDriver");
     sub->callback([&context, o] { run_call(context, *o); });
 });
 

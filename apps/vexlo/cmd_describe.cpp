@@ -13,14 +13,39 @@ namespace vexlo {
 namespace {
 
 // Members without arguments that act on the device, the host or the driver's state: never called here.
-const std::set<std::string> kActions = {
-    "SetTarsenDevice", "Finalize", "CreateRackViewer", "ShowAboutDialog", "ResetDevice", "ProgramDevice",
-    "ResetTarsenRegisters", "SingleStepProcessor", "RunSingleStepInSubstitutionRegister", "ResetProcessor",
-    "PauseProcessor", "ContinueProcessor", "RunSteps", "Flash_Reset", "Flash_Configure", "ShowConfiguration",
-    "ShowCurrentSensePanel", "ReleaseResources", "InvalidateResources", "EPM_InititateTest",
-    "Flash_ResetForBitStream", "SaveProcessorState", "RestoreProcessorState", "ProcessorIsPaused",
-    "ProcessorIsReset", "ProcessorIsRunning", "InitDownload", "FinishDownload", "RunDiagnostic",
-    "GetDeviceState", "ReadUserCode", "FlowStage_Build", "FlowStage_Download"};
+const std::set<std::string> kActions = {"SetTarsenDevice",
+                                        "Finalize",
+                                        "CreateRackViewer",
+                                        "ShowAboutDialog",
+                                        "ResetDevice",
+                                        "ProgramDevice",
+                                        "ResetTarsenRegisters",
+                                        "SingleStepProcessor",
+                                        "RunSingleStepInSubstitutionRegister",
+                                        "ResetProcessor",
+                                        "PauseProcessor",
+                                        "ContinueProcessor",
+                                        "RunSteps",
+                                        "Flash_Reset",
+                                        "Flash_Configure",
+                                        "ShowConfiguration",
+                                        "ShowCurrentSensePanel",
+                                        "ReleaseResources",
+                                        "InvalidateResources",
+                                        "EPM_InititateTest",
+                                        "Flash_ResetForBitStream",
+                                        "SaveProcessorState",
+                                        "RestoreProcessorState",
+                                        "ProcessorIsPaused",
+                                        "ProcessorIsReset",
+                                        "ProcessorIsRunning",
+                                        "InitDownload",
+                                        "FinishDownload",
+                                        "RunDiagnostic",
+                                        "GetDeviceState",
+                                        "ReadUserCode",
+                                        "FlowStage_Build",
+                                        "FlowStage_Download"};
 
 void run_describe(Context& context, const std::string& which) {
     const DriverRef ref = resolve_driver(context, which);
@@ -29,13 +54,16 @@ void run_describe(Context& context, const std::string& which) {
     for (const hostkit::DriverMember& m : hostkit::driver_members()) {
         if (m.arguments != 0 || kActions.count(m.name)) continue;
         const hostkit::CallOutcome out = hostkit::call_member(ref.driver.get(), m.id, {});
-        std::string shown = out.ok() ? human_value(out.result)
-                                     : fmt::format("failed ({})", hostkit::hex32(uint32_t(out.scode ? out.scode : out.status)));
+        std::string shown =
+            out.ok()
+                ? human_value(out.result)
+                : fmt::format("failed ({})", hostkit::hex32(uint32_t(out.scode ? out.scode : out.status)));
         rows.emplace_back(m.name, shown);
         json += fmt::format(", {}: {}", json_escape(m.name), out.ok() ? json_value(out.result) : "null");
     }
     for (const char* name : {"FPGA", "CPLD", "ResetDevice", "PauseProcessor"}) {
-        const hostkit::CallOutcome out = hostkit::call_member(ref.driver.get(), 0x7AFD1, {com::Variant::Text(name)});
+        const hostkit::CallOutcome out =
+            hostkit::call_member(ref.driver.get(), 0x7AFD1, {com::Variant::Text(name)});
         rows.emplace_back(fmt::format("Supports(\"{}\")", name), human_value(out.result));
         json += fmt::format(", {}: {}", json_escape(std::string("Supports:") + name), json_value(out.result));
     }

@@ -14,7 +14,8 @@ DriverRef resolve_driver(Context& context, const std::string& text) {
     const unsigned long index = std::strtoul(text.c_str(), &end, 10);
     if (!text.empty() && end && !*end) {
         if (index >= static_cast<unsigned long>(count))
-            throw UserError(fmt::format("index {} is out of range: the plug-in offers {} devices (0 to {})", index, count, count - 1));
+            throw UserError(fmt::format("index {} is out of range: the plug-in offers {} devices (0 to {})",
+                                        index, count, count - 1));
         com::DispatchPtr driver = plugin.driver(static_cast<uint32_t>(index));
         return {static_cast<uint32_t>(index), com::Call<std::string>(driver.get(), 0x7AE54), driver};
     }

@@ -9,7 +9,9 @@
 namespace vexlo {
 
 hostkit::Plugin& Context::plugin() {
-    if (!plugin_) plugin_ = std::make_unique<hostkit::Plugin>(plugin_path.empty() ? hostkit::Plugin::default_path() : plugin_path);
+    if (!plugin_)
+        plugin_ = std::make_unique<hostkit::Plugin>(plugin_path.empty() ? hostkit::Plugin::default_path()
+                                                                        : plugin_path);
     return *plugin_;
 }
 
@@ -31,13 +33,16 @@ int main(int argc, char** argv) {
     Context context;
     CLI::App app{"vexlo - the command-line host of the Arria II GX device-driver plug-in"};
     app.option_defaults()->always_capture_default();
-    app.add_option("--plugin", context.plugin_path, "plug-in library to load (default: Device_Arria2GX.TSN beside vexlo)");
+    app.add_option("--plugin", context.plugin_path,
+                   "plug-in library to load (default: Device_Arria2GX.TSN beside vexlo)");
     app.add_flag("--json", context.json, "machine-readable output");
     app.fallthrough();
 
     auto& installers = command_installers();
-    std::stable_sort(installers.begin(), installers.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [order, install] : installers) install(app, context);
+    std::stable_sort(installers.begin(), installers.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [order, install] : installers)
+        install(app, context);
 
     try {
         app.parse(argc, argv); // subcommands run from their callbacks

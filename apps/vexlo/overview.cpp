@@ -13,8 +13,8 @@ void print_overview(Context& context) {
     const std::string family = com::Call<std::string>(first.get(), 0x7AE57);
     const std::string vendor = com::Call<std::string>(first.get(), 0x7AE6F);
     if (context.json) {
-        fmt::print("{{\"plugin\": \"{}\", \"devices\": {}, \"family\": \"{}\", \"vendor\": \"{}\"}}\n", plugin.path(), count,
-                   family, vendor);
+        fmt::print("{{\"plugin\": \"{}\", \"devices\": {}, \"family\": \"{}\", \"vendor\": \"{}\"}}\n",
+                   plugin.path(), count, family, vendor);
         return;
     }
     fmt::print("Plug-in  {}\n", plugin.path());

@@ -7,7 +7,8 @@ namespace tarsen {
 using namespace com;
 
 bool TAbstractDeviceInformation::SupportsServiceName(const std::string& name) {
-    return platform::SameTextIgnoringCase(name, "DeviceInformation") || TAbstractSupportService::SupportsServiceName(name);
+    return platform::SameTextIgnoringCase(name, "DeviceInformation") ||
+           TAbstractSupportService::SupportsServiceName(name);
 }
 
 HRESULT TAbstractDeviceInformation::DispatchMember(DISPID member, DISPPARAMS* params, VARIANT* result,

@@ -32,7 +32,9 @@ HRESULT TAbstractSupportService::QueryInterface(const GUID& iid, void** object) 
     return S_OK;
 }
 
-ULONG TAbstractSupportService::AddRef() { return static_cast<ULONG>(FRefCount.fetch_add(1) + 1); }
+ULONG TAbstractSupportService::AddRef() {
+    return static_cast<ULONG>(FRefCount.fetch_add(1) + 1);
+}
 
 ULONG TAbstractSupportService::Release() {
     const int32_t count = FRefCount.fetch_sub(1) - 1;
@@ -50,14 +52,18 @@ HRESULT TAbstractSupportService::GetTypeInfo(uint32_t, LCID, void** typeInfo) {
     return E_NOTIMPL;
 }
 
-HRESULT TAbstractSupportService::GetIDsOfNames(const GUID&, char16_t**, uint32_t, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT TAbstractSupportService::GetIDsOfNames(const GUID&, char16_t**, uint32_t, LCID, DISPID*) {
+    return E_NOTIMPL;
+}
 
 HRESULT TAbstractSupportService::Invoke(DISPID member, const GUID&, LCID, uint16_t, DISPPARAMS* params,
                                         VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) {
     return DispatchMember(member, params, result, excepInfo, argErr);
 }
 
-bool TAbstractSupportService::SupportsServiceName(const std::string&) { return false; }
+bool TAbstractSupportService::SupportsServiceName(const std::string&) {
+    return false;
+}
 
 HRESULT TAbstractSupportService::DispatchMember(DISPID member, DISPPARAMS* params, VARIANT* result,
                                                 EXCEPINFO* excepInfo, uint32_t* argErr) {

@@ -7,7 +7,8 @@ namespace tarsen {
 using namespace com;
 
 bool TAbstractTarsenDriver::SupportsServiceName(const std::string& name) {
-    return platform::SameTextIgnoringCase(name, "TarsenDriver") || TAbstractDeviceInformation::SupportsServiceName(name);
+    return platform::SameTextIgnoringCase(name, "TarsenDriver") ||
+           TAbstractDeviceInformation::SupportsServiceName(name);
 }
 
 HRESULT TAbstractTarsenDriver::DispatchMember(DISPID member, DISPPARAMS* params, VARIANT* result,

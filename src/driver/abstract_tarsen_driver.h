@@ -72,8 +72,10 @@ public:
     virtual void ReleaseResources() = 0;
     virtual bool InvalidateResources() = 0;
     virtual void CustomAction_Execute(int32_t Index) = 0;
-    virtual void CustomAction_GetState(int32_t Index, bool& First, bool& Second, bool& Third, std::string& FirstText, std::string& SecondText) = 0;
-    virtual bool EPM_Download(const std::string& First, const std::string& FileName, const std::string& Third) = 0;
+    virtual void CustomAction_GetState(int32_t Index, bool& First, bool& Second, bool& Third,
+                                       std::string& FirstText, std::string& SecondText) = 0;
+    virtual bool EPM_Download(const std::string& First, const std::string& FileName,
+                              const std::string& Third) = 0;
     virtual bool EPM_InititateTest() = 0;
     virtual int32_t EPM_GetTestResult(int32_t Value) = 0;
     virtual void EPM_SetPercentCallBack(com::DispatchPtr Callback) = 0;

@@ -12,15 +12,33 @@ std::string TDeviceData::GetDeviceDescription() {
     return GetVendorName() + " " + GetFamilyName() + " " + GetDeviceName();
 }
 
-std::string TDeviceData::GetFamilyName() { return "Arria2GX"; }
-std::string TDeviceData::GetFamilyDescription() { return "Arria II GX FPGA"; }
-std::string TDeviceData::GetLibraryName() { return "Altera Arria II GX.IntLib"; }
-int32_t TDeviceData::GetInstructionLength() { return 10; }
-bool TDeviceData::GetTerminationSupport() { return true; }
-int32_t TDeviceData::GetConfigMemorySize() { return 0; }
+std::string TDeviceData::GetFamilyName() {
+    return "Arria2GX";
+}
+std::string TDeviceData::GetFamilyDescription() {
+    return "Arria II GX FPGA";
+}
+std::string TDeviceData::GetLibraryName() {
+    return "Altera Arria II GX.IntLib";
+}
+int32_t TDeviceData::GetInstructionLength() {
+    return 10;
+}
+bool TDeviceData::GetTerminationSupport() {
+    return true;
+}
+int32_t TDeviceData::GetConfigMemorySize() {
+    return 0;
+}
 
-bool TDeviceData::SupportsCPLD() { return false; }
-bool TDeviceData::SupportsFPGA() { return true; }
-bool TDeviceData::SupportsPROM() { return false; }
+bool TDeviceData::SupportsCPLD() {
+    return false;
+}
+bool TDeviceData::SupportsFPGA() {
+    return true;
+}
+bool TDeviceData::SupportsPROM() {
+    return false;
+}
 
 } // namespace tarsen

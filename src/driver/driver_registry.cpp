@@ -22,6 +22,8 @@ TDevice_Arria2GXDriver* CreateDriver(TDeviceKind kind) {
     return raw;
 }
 
-size_t DriverCount() { return Drivers().drivers.size(); }
+size_t DriverCount() {
+    return Drivers().drivers.size();
+}
 
 } // namespace tarsen

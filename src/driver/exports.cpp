@@ -11,7 +11,8 @@ __attribute__((visibility("default"))) HRESULT GetTarsenDriver_Plugin(uint32_t I
     if (Driver) *Driver = nullptr;
     try {
         if (Index < static_cast<uint32_t>(tarsen::kDeviceKindCount)) {
-            tarsen::TDevice_Arria2GXDriver* driver = tarsen::CreateDriver(static_cast<tarsen::TDeviceKind>(Index));
+            tarsen::TDevice_Arria2GXDriver* driver =
+                tarsen::CreateDriver(static_cast<tarsen::TDeviceKind>(Index));
             void* dispatch = nullptr;
             if (driver->QueryInterface(IID_IDispatch, &dispatch) == S_OK && Driver)
                 *Driver = static_cast<IDispatch*>(dispatch);

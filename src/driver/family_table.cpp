@@ -98,14 +98,19 @@ const TFamilyRow* FindFamily(const std::string& family) {
     // Built on first use: upper-case family name to row.
     static const std::unordered_map<std::string, const TFamilyRow*> byKey = [] {
         std::unordered_map<std::string, const TFamilyRow*> map;
-        for (const TFamilyRow& row : kFamilies) map.emplace(platform::ToUpperAscii(row.Family), &row);
+        for (const TFamilyRow& row : kFamilies)
+            map.emplace(platform::ToUpperAscii(row.Family), &row);
         return map;
     }();
     auto it = byKey.find(platform::ToUpperAscii(family));
     return it == byKey.end() ? nullptr : it->second;
 }
 
-int FamilyTableCount() { return static_cast<int>(std::size(kFamilies)); }
-const TFamilyRow& FamilyTableRow(int index) { return kFamilies[index]; }
+int FamilyTableCount() {
+    return static_cast<int>(std::size(kFamilies));
+}
+const TFamilyRow& FamilyTableRow(int index) {
+    return kFamilies[index];
+}
 
 } // namespace tarsen

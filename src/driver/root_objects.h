@@ -20,8 +20,7 @@ public:
 
     int32_t RefCount() const { return FRefCount.load(); }
     // Ends construction: the count drops from 1 to 0. Factories call it once the object is whole.
-    template <class T, class... A>
-    static T* Create(A&&... args) {
+    template <class T, class... A> static T* Create(A&&... args) {
         T* object = new T(std::forward<A>(args)...);
         object->AfterConstruction();
         return object;

@@ -37,8 +37,10 @@ public:
     com::ULONG Release() override { return 0xFFFFFFFFu; }
 
     // IMemoryAccess
-    com::HRESULT MemoryRead(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t* result) override;
-    com::HRESULT MemoryWrite(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t* result) override;
+    com::HRESULT MemoryRead(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                            uint32_t* result) override;
+    com::HRESULT MemoryWrite(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                             uint32_t* result) override;
 
     // Device information (defaults)
     virtual uint32_t GetIdCode() override;
@@ -151,8 +153,10 @@ public:
     virtual void ReleaseResources() override;
     virtual bool InvalidateResources() override;
     virtual void CustomAction_Execute(int32_t Index) override;
-    virtual void CustomAction_GetState(int32_t Index, bool& First, bool& Second, bool& Third, std::string& FirstText, std::string& SecondText) override;
-    virtual bool EPM_Download(const std::string& First, const std::string& FileName, const std::string& Third) override;
+    virtual void CustomAction_GetState(int32_t Index, bool& First, bool& Second, bool& Third,
+                                       std::string& FirstText, std::string& SecondText) override;
+    virtual bool EPM_Download(const std::string& First, const std::string& FileName,
+                              const std::string& Third) override;
     virtual bool EPM_InititateTest() override;
     virtual int32_t EPM_GetTestResult(int32_t Value) override;
     virtual void EPM_SetPercentCallBack(com::DispatchPtr Callback) override;

@@ -12,7 +12,8 @@ constexpr int32_t kControlRegisterWidth = 8;
 } // namespace
 
 void TTarsenDriver::ReadControlRegister() {
-    FControlRegister = static_cast<uint8_t>(FTarsenDevice.RegisterRead(kControlRegisterAddress, kControlRegisterWidth));
+    FControlRegister =
+        static_cast<uint8_t>(FTarsenDevice.RegisterRead(kControlRegisterAddress, kControlRegisterWidth));
 }
 
 void TTarsenDriver::WriteControlRegister() {
@@ -95,8 +96,9 @@ void TTarsenDriver::ResetProcessor() {
 void TTarsenDriver::ContinueProcessor() {
     OpenChannel();
     ReadControlRegister();
-    for (auto bit : {eCtrl_StepCounterBreakpointEnable, eCtrl_Reset, eCtrl_DebugEnable, eCtrl_DebugAcknowledge,
-                     eCtrl_DebugRequest, eCtrl_DebugStep, eCtrl_DebuggerProgramSelect})
+    for (auto bit :
+         {eCtrl_StepCounterBreakpointEnable, eCtrl_Reset, eCtrl_DebugEnable, eCtrl_DebugAcknowledge,
+          eCtrl_DebugRequest, eCtrl_DebugStep, eCtrl_DebuggerProgramSelect})
         SetControlBit(bit, false);
     SetControlBit(eCtrl_DebugEnable, true);
     SetControlBit(eCtrl_DebugRequest, true);
@@ -116,7 +118,8 @@ void TTarsenDriver::RunSteps(int32_t Count) {
     SetControlBit(eCtrl_DebugEnable, true);
     WriteControlRegister();
     SetControlBit(eCtrl_DebugStep, true);
-    for (int32_t i = 0; i < Count; ++i) WriteControlRegister();
+    for (int32_t i = 0; i < Count; ++i)
+        WriteControlRegister();
     ReadControlRegister();
     CloseChannel();
 }
@@ -163,10 +166,15 @@ std::string TTarsenDriver::GetProcessorRegisterWideValue(int32_t Index) {
     return "0";
 }
 
-uint32_t TTarsenDriver::MemoryReadWord(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
-uint32_t TTarsenDriver::MemoryWriteWord(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+uint32_t TTarsenDriver::MemoryReadWord(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
+uint32_t TTarsenDriver::MemoryWriteWord(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+    return 0;
+}
 
-HRESULT TTarsenDriver::MemoryRead(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t* result) {
+HRESULT TTarsenDriver::MemoryRead(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                                  uint32_t* result) {
     if (result) *result = 0;
     try {
         const uint32_t answer = MemoryReadWord(a, b, c, d, e);
@@ -177,7 +185,8 @@ HRESULT TTarsenDriver::MemoryRead(uint32_t a, uint32_t b, uint32_t c, uint32_t d
     }
 }
 
-HRESULT TTarsenDriver::MemoryWrite(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t* result) {
+HRESULT TTarsenDriver::MemoryWrite(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                                   uint32_t* result) {
     if (result) *result = 0;
     try {
         const uint32_t answer = MemoryWriteWord(a, b, c, d, e);

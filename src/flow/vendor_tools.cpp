@@ -10,7 +10,11 @@ std::string VendorToolsDescriptorFor(const std::string& vendor) {
     return "";
 }
 
-bool VendorToolsPresentFor(const std::string&) { return true; }
-bool VendorToolsUpToDateFor(const std::string&) { return true; }
+bool VendorToolsPresentFor(const std::string&) {
+    return true;
+}
+bool VendorToolsUpToDateFor(const std::string&) {
+    return true;
+}
 
 } // namespace tarsen

@@ -5,7 +5,9 @@
 
 namespace tarsen {
 
-THostObject HostClient() { return THostObject(platform::GetHostObject(platform::kClientModule, platform::kClientEntry)); }
+THostObject HostClient() {
+    return THostObject(platform::GetHostObject(platform::kClientModule, platform::kClientEntry));
+}
 
 std::string HostClientFolder() {
     THostObject client = HostClient();
@@ -20,7 +22,8 @@ std::vector<std::string> PluginRegistryFolders() {
     for (int32_t i = 0; i < count; ++i) {
         THostObject item(client.Call<com::DispatchPtr>(0x7E2, i));
         if (!item.Assigned() || item.Call<int32_t>(0x7DA) != 0) continue;
-        folders.push_back(platform::IncludeTrailingSlash(platform::ToNativeSeparators(item.Call<std::string>(0x7D9))));
+        folders.push_back(
+            platform::IncludeTrailingSlash(platform::ToNativeSeparators(item.Call<std::string>(0x7D9))));
     }
     return folders;
 }

@@ -21,9 +21,9 @@ public:
     const com::DispatchPtr& Ptr() const { return FObject; }
     void Clear() { FObject.reset(); }
 
-    template <class R = void, class... A>
-    R Call(com::DISPID member, const A&... args) const {
-        if (!FObject) throw std::runtime_error("call of member " + HexId(member) + " on an empty host object");
+    template <class R = void, class... A> R Call(com::DISPID member, const A&... args) const {
+        if (!FObject)
+            throw std::runtime_error("call of member " + HexId(member) + " on an empty host object");
         return com::Call<R>(FObject.get(), member, args...);
     }
 

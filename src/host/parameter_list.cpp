@@ -7,8 +7,10 @@ namespace tarsen {
 std::string TrimBlanks(const std::string& text) {
     // Blanks are spaces and control characters, as the host trims them.
     size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
     return text.substr(b, e - b);
 }
 
@@ -87,6 +89,8 @@ bool GetParameterValue(const std::string& parameters, const std::string& name, s
     return shared.list.GetState_ParameterAsString(name, value);
 }
 
-size_t GetParameterValueParseCount() { return Shared().parses; }
+size_t GetParameterValueParseCount() {
+    return Shared().parses;
+}
 
 } // namespace tarsen

@@ -44,7 +44,9 @@ public:
     IJTagDevice GetDevice(int32_t index) const;
     void Reset() const { Call(0x7AF1D); }
     void ScanIR(int32_t instruction, int32_t index) const { Call(0x7AF31, instruction, index); }
-    int32_t ScanDR(int32_t value, int32_t bits, int32_t index) const { return Call<int32_t>(0x7AF2F, value, bits, index); }
+    int32_t ScanDR(int32_t value, int32_t bits, int32_t index) const {
+        return Call<int32_t>(0x7AF2F, value, bits, index);
+    }
     void ShiftDR(int32_t value, int32_t bits, int32_t index) const { Call(0x7AF24, value, bits, index); }
     int32_t ShiftDRCapture(int32_t value, int32_t bits, int32_t index) const {
         return Call<int32_t>(0x7AF25, value, bits, index);
@@ -89,8 +91,12 @@ public:
     int32_t State() const { return Call<int32_t>(0x7AF55); }
     int32_t Program(const std::string& fileName) const { return Call<int32_t>(0x7AF56, fileName); }
     com::DispatchPtr ProcessorRegister(int32_t index) const { return Call<com::DispatchPtr>(0x7AF6D, index); }
-    int32_t RegisterRead(int32_t address, int32_t width) const { return Call<int32_t>(0x7AF72, address, width); }
-    void RegisterWrite(int32_t address, int32_t width, int32_t value) const { Call(0x7AF73, address, width, value); }
+    int32_t RegisterRead(int32_t address, int32_t width) const {
+        return Call<int32_t>(0x7AF72, address, width);
+    }
+    void RegisterWrite(int32_t address, int32_t width, int32_t value) const {
+        Call(0x7AF73, address, width, value);
+    }
     void BeginDeviceAccess() const { Call(0x7AF7B); }
     void EndDeviceAccess() const { Call(0x7AF7C); }
     std::string DeviceName() const { return Call<std::string>(0x7AE54); }

@@ -18,9 +18,12 @@ uint32_t nextHandle = 0x1000;
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
-uint16_t Le16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
+    return uint16_t(b[at] | b[at + 1] << 8);
+}
 void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(v >> (8 * i)));
 }
 void Put16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(uint8_t(v));
@@ -55,7 +58,9 @@ void Bitmap::SetPixel(int x, int y, uint32_t rgb) {
 
 Bitmap Bitmap::LoadFromFile(const std::string& path) {
     const std::vector<uint8_t> b = ReadFileBytes(path);
-    auto fail = [&](const char* why) { return std::runtime_error("\"" + path + "\" is not a usable bitmap: " + why); };
+    auto fail = [&](const char* why) {
+        return std::runtime_error("\"" + path + "\" is not a usable bitmap: " + why);
+    };
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw fail("no BM header");
     const uint32_t dataAt = Le32(b, 10);
     const uint32_t headerSize = Le32(b, 14);
@@ -77,7 +82,8 @@ Bitmap Bitmap::LoadFromFile(const std::string& path) {
         const size_t at = 14 + headerSize;
         if (at + colours * 4 > dataAt) throw fail("truncated palette");
         for (uint32_t i = 0; i < colours; ++i)
-            palette.push_back(uint32_t(b[at + i * 4 + 2]) << 16 | uint32_t(b[at + i * 4 + 1]) << 8 | b[at + i * 4]);
+            palette.push_back(uint32_t(b[at + i * 4 + 2]) << 16 | uint32_t(b[at + i * 4 + 1]) << 8 |
+                              b[at + i * 4]);
     }
     Bitmap bmp(w, h);
     for (int y = 0; y < h; ++y) {
@@ -108,7 +114,8 @@ void Bitmap::SaveToFile(const std::string& path) const {
     Put32(b, uint32_t(height_));
     Put16(b, 1);
     Put16(b, 24);
-    for (int i = 0; i < 6; ++i) Put32(b, 0);
+    for (int i = 0; i < 6; ++i)
+        Put32(b, 0);
     for (int y = height_ - 1; y >= 0; --y) {
         const size_t start = b.size();
         for (int x = 0; x < width_; ++x) {

@@ -6,13 +6,16 @@
 namespace com {
 
 BSTR SysAllocStringLen(const char16_t* text, uint32_t length) {
-    auto* block = static_cast<uint8_t*>(std::malloc(sizeof(uint32_t) + (size_t(length) + 1) * sizeof(char16_t)));
+    auto* block =
+        static_cast<uint8_t*>(std::malloc(sizeof(uint32_t) + (size_t(length) + 1) * sizeof(char16_t)));
     if (!block) throw std::bad_alloc();
     const uint32_t bytes = length * sizeof(char16_t);
     std::memcpy(block, &bytes, sizeof bytes);
     auto* chars = reinterpret_cast<char16_t*>(block + sizeof(uint32_t));
-    if (text && length) std::memcpy(chars, text, bytes);
-    else if (length) std::memset(chars, 0, bytes);
+    if (text && length)
+        std::memcpy(chars, text, bytes);
+    else if (length)
+        std::memset(chars, 0, bytes);
     chars[length] = u'\0';
     return chars;
 }
@@ -20,7 +23,8 @@ BSTR SysAllocStringLen(const char16_t* text, uint32_t length) {
 BSTR SysAllocString(const char16_t* text) {
     if (!text) return nullptr;
     uint32_t n = 0;
-    while (text[n]) ++n;
+    while (text[n])
+        ++n;
     return SysAllocStringLen(text, n);
 }
 

@@ -38,8 +38,12 @@ constexpr HRESULT DISP_E_EXCEPTION = static_cast<HRESULT>(0x80020009);
 constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000A);
 constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000E);
 
-inline bool Succeeded(HRESULT hr) { return hr >= 0; }
-inline bool Failed(HRESULT hr) { return hr < 0; }
+inline bool Succeeded(HRESULT hr) {
+    return hr >= 0;
+}
+inline bool Failed(HRESULT hr) {
+    return hr < 0;
+}
 
 constexpr uint16_t DISPATCH_METHOD = 1;
 constexpr uint16_t DISPATCH_PROPERTYGET = 2;
@@ -55,7 +59,9 @@ struct GUID {
 using IID = GUID;
 using REFIID = const GUID&;
 
-inline bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+inline bool operator==(const GUID& a, const GUID& b) {
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 // Interfaces: pure virtual functions only, in COM slot order, no virtual destructor.
 class IUnknown {
@@ -163,7 +169,7 @@ struct EXCEPINFO {
     BSTR bstrHelpFile;
     uint32_t dwHelpContext;
     void* pvReserved;
-    HRESULT(*pfnDeferredFillIn)(EXCEPINFO*);
+    HRESULT (*pfnDeferredFillIn)(EXCEPINFO*);
     SCODE scode;
 };
 
@@ -171,7 +177,8 @@ class IDispatch : public IUnknown {
 public:
     virtual HRESULT GetTypeInfoCount(uint32_t* count) = 0;
     virtual HRESULT GetTypeInfo(uint32_t index, LCID lcid, void** typeInfo) = 0;
-    virtual HRESULT GetIDsOfNames(const GUID& iid, char16_t** names, uint32_t count, LCID lcid, DISPID* ids) = 0;
+    virtual HRESULT GetIDsOfNames(const GUID& iid, char16_t** names, uint32_t count, LCID lcid,
+                                  DISPID* ids) = 0;
     virtual HRESULT Invoke(DISPID member, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
                            VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) = 0;
 };

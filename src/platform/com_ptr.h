@@ -7,8 +7,7 @@
 
 namespace com {
 
-template <class T>
-class ComPtr {
+template <class T> class ComPtr {
 public:
     ComPtr() = default;
     ComPtr(std::nullptr_t) {}
@@ -49,8 +48,7 @@ public:
     }
 
     // QueryInterface to another interface; empty when the object lacks it.
-    template <class U>
-    ComPtr<U> query(const GUID& iid) const {
+    template <class U> ComPtr<U> query(const GUID& iid) const {
         ComPtr<U> r;
         if (p_) {
             void* v = nullptr;

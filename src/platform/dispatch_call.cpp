@@ -27,14 +27,16 @@ Variant Invoke(IDispatch* object, DISPID member, std::vector<VARIANT>& args) {
     if (!object) throw DispatchError(member, E_POINTER, 0, 0);
     // Arguments travel last-first.
     std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-    DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<uint32_t>(reversed.size()), 0};
+    DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr,
+                      static_cast<uint32_t>(reversed.size()), 0};
     Variant result;
     EXCEPINFO info{};
     uint32_t argErr = 0;
-    const HRESULT hr = object->Invoke(member, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result,
-                                      &info, &argErr);
+    const HRESULT hr = object->Invoke(member, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
+                                      &result, &info, &argErr);
     // The callee may have written back through by-reference arguments; copy the (shallow) variants back.
-    for (size_t k = 0; k < args.size(); ++k) args[k] = reversed[args.size() - 1 - k];
+    for (size_t k = 0; k < args.size(); ++k)
+        args[k] = reversed[args.size() - 1 - k];
     if (hr < 0) {
         SysFreeString(info.bstrSource);
         SysFreeString(info.bstrDescription);

@@ -29,12 +29,8 @@ private:
 };
 
 // A by-reference argument: the callee sees VT_BYREF storage and what it writes lands in `target`.
-template <class T>
-struct ByRef {
-    T& target;
-};
-template <class T>
-ByRef<T> Ref(T& target) {
+template <class T> struct ByRef { T& target; };
+template <class T> ByRef<T> Ref(T& target) {
     return ByRef<T>{target};
 }
 
@@ -51,8 +47,7 @@ struct ByRefSlot {
     ~ByRefSlot() { SysFreeString(textValue); }
 };
 
-template <class T>
-void PrepareArgument(VARIANT& v, ByRefSlot&, const T& value) {
+template <class T> void PrepareArgument(VARIANT& v, ByRefSlot&, const T& value) {
     VariantInit(&v);
     VariantTraits<std::remove_cvref_t<T>>::Write(&v, value);
 }
@@ -79,24 +74,26 @@ inline void PrepareArgument(VARIANT& v, ByRefSlot& slot, ByRef<std::string> r) {
     v.pbstrVal = &slot.textValue;
 }
 
-template <class T>
-void Collect(const VARIANT&, ByRefSlot&, const T&) {}
-inline void Collect(const VARIANT&, ByRefSlot& slot, ByRef<bool> r) { r.target = slot.boolValue != 0; }
-inline void Collect(const VARIANT&, ByRefSlot& slot, ByRef<int32_t> r) { r.target = slot.intValue; }
-inline void Collect(const VARIANT&, ByRefSlot& slot, ByRef<std::string> r) { r.target = BStrToUtf8(slot.textValue); }
+template <class T> void Collect(const VARIANT&, ByRefSlot&, const T&) {}
+inline void Collect(const VARIANT&, ByRefSlot& slot, ByRef<bool> r) {
+    r.target = slot.boolValue != 0;
+}
+inline void Collect(const VARIANT&, ByRefSlot& slot, ByRef<int32_t> r) {
+    r.target = slot.intValue;
+}
+inline void Collect(const VARIANT&, ByRefSlot& slot, ByRef<std::string> r) {
+    r.target = BStrToUtf8(slot.textValue);
+}
 
-template <class T>
-void Release(VARIANT& v, const T&) {
+template <class T> void Release(VARIANT& v, const T&) {
     VariantClear(&v);
 }
-template <class T>
-void Release(VARIANT&, const ByRef<T>&) {}
+template <class T> void Release(VARIANT&, const ByRef<T>&) {}
 
 } // namespace detail
 
 // Typed call: Call<std::string>(obj, 0x7AE54), Call<bool>(obj, 0x3FF, "TarsenDriver"), Call(obj, id, ...).
-template <class R = void, class... A>
-R Call(IDispatch* object, DISPID member, const A&... args) {
+template <class R = void, class... A> R Call(IDispatch* object, DISPID member, const A&... args) {
     std::vector<VARIANT> vars(sizeof...(A));
     detail::ByRefSlot slots[sizeof...(A) + 1];
     size_t i = 0;

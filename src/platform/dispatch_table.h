@@ -34,16 +34,13 @@ HRESULT ReportStatus(HRESULT status, EXCEPINFO* excepInfo);
 
 namespace detail {
 
-template <class T>
-using Bare = std::remove_cvref_t<T>;
+template <class T> using Bare = std::remove_cvref_t<T>;
 
 template <class T>
 constexpr bool IsByRef = std::is_lvalue_reference_v<T> && !std::is_const_v<std::remove_reference_t<T>>;
 
-template <class F>
-struct MemberSignature;
-template <class C, class R, class... A>
-struct MemberSignature<R (C::*)(A...)> {
+template <class F> struct MemberSignature;
+template <class C, class R, class... A> struct MemberSignature<R (C::*)(A...)> {
     using Class = C;
     using Result = R;
     using Args = std::tuple<A...>;
@@ -79,8 +76,8 @@ HRESULT InvokeMember(Obj& self, const CallContext& c, std::index_sequence<I...>)
     [[maybe_unused]] std::tuple<Bare<std::tuple_element_t<I, Args>>...> values;
     [[maybe_unused]] size_t failing = 0;
     try {
-        ((failing = I, std::get<I>(values) = VariantTraits<Bare<std::tuple_element_t<I, Args>>>::Read(
-                           ArgumentVariant(c, I))),
+        ((failing = I, std::get<I>(values) =
+                           VariantTraits<Bare<std::tuple_element_t<I, Args>>>::Read(ArgumentVariant(c, I))),
          ...);
     } catch (const VariantTypeError& e) {
         if (c.argErr) *c.argErr = static_cast<uint32_t>(given - 1 - failing);
@@ -124,48 +121,44 @@ HRESULT InvokeMember(Obj& self, const CallContext& c, std::index_sequence<I...>)
 
 } // namespace detail
 
-template <class Obj>
-using MemberThunk = HRESULT (*)(Obj& self, const detail::CallContext& c);
+template <class Obj> using MemberThunk = HRESULT (*)(Obj& self, const detail::CallContext& c);
 
 // Names one member function in a table entry; the function's class may be a base of the table's class.
-template <auto Fn>
-struct MemberRef {};
-template <auto Fn>
-constexpr MemberRef<Fn> Member{};
+template <auto Fn> struct MemberRef {};
+template <auto Fn> constexpr MemberRef<Fn> Member{};
 
 namespace detail {
-template <class Obj, auto Fn>
-HRESULT Thunk(Obj& self, const CallContext& c) {
+template <class Obj, auto Fn> HRESULT Thunk(Obj& self, const CallContext& c) {
     constexpr size_t arity = std::tuple_size_v<typename MemberSignature<decltype(Fn)>::Args>;
     return InvokeMember<Obj, Fn>(self, c, std::make_index_sequence<arity>{});
 }
 } // namespace detail
 
-template <class Obj>
-class DispatchTable {
+template <class Obj> class DispatchTable {
 public:
     struct Entry {
-        template <auto Fn>
-        Entry(DISPID member, MemberRef<Fn>) : id(member), thunk(&detail::Thunk<Obj, Fn>) {}
+        template <auto Fn> Entry(DISPID member, MemberRef<Fn>) : id(member), thunk(&detail::Thunk<Obj, Fn>) {}
         DISPID id;
         MemberThunk<Obj> thunk;
     };
 
     DispatchTable(std::initializer_list<Entry> entries) : entries_(entries) {
-        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.id < b.id; });
     }
 
     bool contains(DISPID id) const { return find(id) != nullptr; }
     std::vector<DISPID> ids() const {
         std::vector<DISPID> r;
-        for (const auto& e : entries_) r.push_back(e.id);
+        for (const auto& e : entries_)
+            r.push_back(e.id);
         return r;
     }
 
     // The member's answer, or nothing when this table does not know the identifier (the caller then
     // falls through to the next layer).
-    std::optional<HRESULT> Invoke(Obj& self, DISPID id, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
-                                  uint32_t* argErr) const {
+    std::optional<HRESULT> Invoke(Obj& self, DISPID id, DISPPARAMS* params, VARIANT* result,
+                                  EXCEPINFO* excepInfo, uint32_t* argErr) const {
         const Entry* e = find(id);
         if (!e) return std::nullopt;
         return e->thunk(self, detail::CallContext{params, result, excepInfo, argErr});

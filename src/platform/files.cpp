@@ -55,9 +55,13 @@ std::string ResolveFileIgnoringCase(const std::string& path) {
     return found;
 }
 
-bool FileExistsIgnoringCase(const std::string& path) { return !ResolveFileIgnoringCase(path).empty(); }
+bool FileExistsIgnoringCase(const std::string& path) {
+    return !ResolveFileIgnoringCase(path).empty();
+}
 
-bool FolderExists(const std::string& path) { return !path.empty() && Exists(path, true); }
+bool FolderExists(const std::string& path) {
+    return !path.empty() && Exists(path, true);
+}
 
 std::string IncludeTrailingSlash(const std::string& folder) {
     if (folder.empty() || folder.back() == '/') return folder;
@@ -83,11 +87,14 @@ std::string ExtractFileExt(const std::string& path) {
 std::string ChangeFileExt(const std::string& path, const std::string& ext) {
     const std::string name = ExtractFileName(path);
     const auto dot = name.find_last_of('.');
-    const std::string stem = dot == std::string::npos ? path : path.substr(0, path.size() - (name.size() - dot));
+    const std::string stem =
+        dot == std::string::npos ? path : path.substr(0, path.size() - (name.size() - dot));
     return stem + ext;
 }
 
-bool IsAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool IsAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::string ToNativeSeparators(const std::string& path) {
     std::string r = path;

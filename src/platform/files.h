@@ -17,7 +17,7 @@ bool FolderExists(const std::string& path);
 std::string IncludeTrailingSlash(const std::string& folder);
 std::string ExtractFilePath(const std::string& path); // with trailing '/'; "" when no folder
 std::string ExtractFileName(const std::string& path);
-std::string ExtractFileExt(const std::string& path);  // with the dot; "" when none
+std::string ExtractFileExt(const std::string& path); // with the dot; "" when none
 std::string ChangeFileExt(const std::string& path, const std::string& ext);
 bool IsAbsolutePath(const std::string& path);
 // Reads a folder written the Windows way ("System\\") as "System/".

@@ -9,8 +9,7 @@ namespace platform {
 
 void* FindHostEntryPoint(const std::string& module, const std::string& symbol);
 
-template <class F>
-F* FindHostFunction(const std::string& module, const std::string& symbol) {
+template <class F> F* FindHostFunction(const std::string& module, const std::string& symbol) {
     return reinterpret_cast<F*>(FindHostEntryPoint(module, symbol));
 }
 

@@ -25,7 +25,9 @@ std::string HostApplicationFolder() {
     return ExtractFilePath(std::string(exe, size_t(n)));
 }
 
-std::string HostSystemFolder() { return HostApplicationFolder() + "System/"; }
+std::string HostSystemFolder() {
+    return HostApplicationFolder() + "System/";
+}
 
 void ShowMessageBox(const std::string& text, const std::string& caption, unsigned buttons) {
     using Entry = int(void* owner, const char16_t* text, const char16_t* caption, unsigned type);
@@ -37,7 +39,11 @@ void ShowMessageBox(const std::string& text, const std::string& caption, unsigne
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
 }
 
-void SetOwnerWindow(long long handle) { ownerWindow = handle; }
-long long OwnerWindow() { return ownerWindow; }
+void SetOwnerWindow(long long handle) {
+    ownerWindow = handle;
+}
+long long OwnerWindow() {
+    return ownerWindow;
+}
 
 } // namespace platform

@@ -13,8 +13,10 @@ public:
 
 class IMemoryAccess : public IUnknown {
 public:
-    virtual HRESULT MemoryRead(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t* result) = 0;
-    virtual HRESULT MemoryWrite(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t* result) = 0;
+    virtual HRESULT MemoryRead(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                               uint32_t* result) = 0;
+    virtual HRESULT MemoryWrite(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                                uint32_t* result) = 0;
 };
 
 // Pin-level access to the cable behind a JTAG channel. Slots 3, 5, 6 and 11 after IUnknown
@@ -22,17 +24,17 @@ public:
 // Levels set take effect at the next Flush; each Flush is one update of all lines.
 class IJTagPinAccess : public IUnknown {
 public:
-    virtual HRESULT GetTDO(int32_t* level) = 0;        // 1: TDO as sampled at the last Flush
-    virtual HRESULT SetTRST(int32_t level) = 0;        // 2
-    virtual HRESULT SetTCK(int32_t level) = 0;         // 3
-    virtual HRESULT GetTCK(int32_t* level) = 0;        // 4
-    virtual HRESULT SetTDI(int32_t level) = 0;         // 5
-    virtual HRESULT SetTMS(int32_t level) = 0;         // 6
-    virtual HRESULT GetTDI(int32_t* level) = 0;        // 7
-    virtual HRESULT GetTMS(int32_t* level) = 0;        // 8
+    virtual HRESULT GetTDO(int32_t* level) = 0;         // 1: TDO as sampled at the last Flush
+    virtual HRESULT SetTRST(int32_t level) = 0;         // 2
+    virtual HRESULT SetTCK(int32_t level) = 0;          // 3
+    virtual HRESULT GetTCK(int32_t* level) = 0;         // 4
+    virtual HRESULT SetTDI(int32_t level) = 0;          // 5
+    virtual HRESULT SetTMS(int32_t level) = 0;          // 6
+    virtual HRESULT GetTDI(int32_t* level) = 0;         // 7
+    virtual HRESULT GetTMS(int32_t* level) = 0;         // 8
     virtual HRESULT GetFlushCount(uint64_t* count) = 0; // 9: updates since the channel was created
-    virtual HRESULT Sync() = 0;                        // 10: wait until every pending update reached the cable
-    virtual HRESULT Flush() = 0;                       // 11
+    virtual HRESULT Sync() = 0;  // 10: wait until every pending update reached the cable
+    virtual HRESULT Flush() = 0; // 11
 };
 
 } // namespace com

@@ -10,7 +10,7 @@
 namespace com {
 
 void VariantInit(VARIANT* v);
-HRESULT VariantClear(VARIANT* v);           // frees texts, releases objects, leaves VT_EMPTY
+HRESULT VariantClear(VARIANT* v);                      // frees texts, releases objects, leaves VT_EMPTY
 HRESULT VariantCopy(VARIANT* dst, const VARIANT* src); // deep copy (dst cleared first)
 
 // A conversion that cannot be made (wrong type, text that is no number, out of range).
@@ -34,7 +34,7 @@ int64_t VariantToInt64(const VARIANT& v);
 uint64_t VariantToUInt64(const VARIANT& v);
 double VariantToDouble(const VARIANT& v);
 bool VariantToBool(const VARIANT& v);
-std::string VariantToUtf8(const VARIANT& v); // numbers as decimal text, booleans as True/False
+std::string VariantToUtf8(const VARIANT& v);     // numbers as decimal text, booleans as True/False
 DispatchPtr VariantToDispatch(const VARIANT& v); // VT_DISPATCH, VT_UNKNOWN (queried), empty or null
 UnknownPtr VariantToUnknown(const VARIANT& v);
 
@@ -88,14 +88,30 @@ public:
     }
     ~Variant() { VariantClear(this); }
 
-    static Variant Int32(int32_t x) { return Make([&](VARIANT* v) { VariantSetInt32(v, x); }); }
-    static Variant UInt32(uint32_t x) { return Make([&](VARIANT* v) { VariantSetUInt32(v, x); }); }
-    static Variant Int16(int16_t x) { return Make([&](VARIANT* v) { VariantSetInt16(v, x); }); }
-    static Variant Int64(int64_t x) { return Make([&](VARIANT* v) { VariantSetInt64(v, x); }); }
-    static Variant Double(double x) { return Make([&](VARIANT* v) { VariantSetDouble(v, x); }); }
-    static Variant Bool(bool x) { return Make([&](VARIANT* v) { VariantSetBool(v, x); }); }
-    static Variant Text(const std::string& x) { return Make([&](VARIANT* v) { VariantSetUtf8(v, x); }); }
-    static Variant Dispatch(IDispatch* x) { return Make([&](VARIANT* v) { VariantSetDispatch(v, x); }); }
+    static Variant Int32(int32_t x) {
+        return Make([&](VARIANT* v) { VariantSetInt32(v, x); });
+    }
+    static Variant UInt32(uint32_t x) {
+        return Make([&](VARIANT* v) { VariantSetUInt32(v, x); });
+    }
+    static Variant Int16(int16_t x) {
+        return Make([&](VARIANT* v) { VariantSetInt16(v, x); });
+    }
+    static Variant Int64(int64_t x) {
+        return Make([&](VARIANT* v) { VariantSetInt64(v, x); });
+    }
+    static Variant Double(double x) {
+        return Make([&](VARIANT* v) { VariantSetDouble(v, x); });
+    }
+    static Variant Bool(bool x) {
+        return Make([&](VARIANT* v) { VariantSetBool(v, x); });
+    }
+    static Variant Text(const std::string& x) {
+        return Make([&](VARIANT* v) { VariantSetUtf8(v, x); });
+    }
+    static Variant Dispatch(IDispatch* x) {
+        return Make([&](VARIANT* v) { VariantSetDispatch(v, x); });
+    }
 
     VARTYPE type() const { return vt; }
     bool empty() const { return vt == VT_EMPTY; }
@@ -109,8 +125,7 @@ public:
     std::string describe() const;
 
 private:
-    template <class F>
-    static Variant Make(F&& f) {
+    template <class F> static Variant Make(F&& f) {
         Variant r;
         f(&r);
         return r;

@@ -3,6 +3,8 @@
 namespace tarsen {
 
 // The viewer strip and its pins panel are not part of this build yet: no form, so no rack viewer.
-std::unique_ptr<TRackForm> CreateHardDeviceViewerForm(com::DispatchPtr, com::DispatchPtr) { return nullptr; }
+std::unique_ptr<TRackForm> CreateHardDeviceViewerForm(com::DispatchPtr, com::DispatchPtr) {
+    return nullptr;
+}
 
 } // namespace tarsen

@@ -2,6 +2,8 @@
 
 namespace tarsen::catalog {
 
-int VariantCount() { return kVariantCount; }
+int VariantCount() {
+    return kVariantCount;
+}
 
 } // namespace tarsen::catalog
