@@ -9,9 +9,10 @@ namespace platform {
 
 namespace {
 
+// Never destroyed: bitmaps owned by objects that live until unload may outlive any static.
 std::map<uint32_t, Bitmap*>& Handles() {
-    static std::map<uint32_t, Bitmap*> handles;
-    return handles;
+    static auto* handles = new std::map<uint32_t, Bitmap*>;
+    return *handles;
 }
 uint32_t nextHandle = 0x1000;
 

@@ -24,8 +24,6 @@
 
 namespace com {
 
-constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007);
-
 // The guard's failure status of every operation.
 constexpr HRESULT STATUS_OPERATION_FAILED = E_UNEXPECTED; // 0x8000FFFF
 
