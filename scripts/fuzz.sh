@@ -12,13 +12,13 @@ if [ ${#targets[@]} -eq 0 ]; then
     exit 0
 fi
 for target in "${targets[@]}"; do
-    [ -x "$target" ] || continue
+    [ -f "$target" ] && [ -x "$target" ] || continue
     name=$(basename "$target")
     corpus="$root/fuzz/corpus/$name"
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "fuzz: $name for ${seconds}s"
     "$target" -max_total_time="$seconds" -print_final_stats=0 "$work" >"$work.log" 2>&1 || { tail -40 "$work.log"; exit 1; }
-    grep -E '^#[0-9]+ +DONE' "$work.log" || tail -2 "$work.log"
+    grep -E '^Done [0-9]+ runs' "$work.log" || tail -2 "$work.log"
     rm -rf "$work" "$work.log"
 done

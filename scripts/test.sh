@@ -20,5 +20,5 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== fuzz targets, a short run each (build-fuzz/)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEN_FUZZ=ON
-cmake --build build-fuzz -j "$jobs"
+cmake --build build-fuzz -j "$jobs" --target fuzz_all
 ./scripts/fuzz.sh build-fuzz 20
