@@ -2,6 +2,7 @@
 // boundary-scan questions from the family's tables, indexed by the device kind it is bound to for life.
 #pragma once
 
+#include "driver/catalog/catalog.h"
 #include "driver/tarsen_driver.h"
 
 #include <cstdint>
@@ -10,22 +11,46 @@
 
 namespace tarsen {
 
-// Index 0 to 155 of a variant of the family.
-using TDeviceKind = int32_t;
-constexpr int32_t kDeviceKindCount = 156;
-
 class TDeviceData : public TTarsenDriver {
 public:
     TDeviceData(TDeviceKind kind, const std::string& coreExt);
 
     TDeviceKind Kind() const { return FKind; }
+    // The variant row of the driver's kind.
+    const TDeviceParameters& Row() const { return *FRow; }
 
+    uint32_t GetIdCode() override;
+    std::string GetDeviceName() override;
     std::string GetDeviceDescription() override;
     std::string GetFamilyName() override;
     std::string GetFamilyDescription() override;
     std::string GetLibraryName() override;
+    std::string GetBaseName() override;
+    int32_t GetEquivalentGatesForBase() override;
+    int32_t GetMaxIOForBase() override;
+    std::string GetPackageTypeId() override;
+    std::string GetPackageTypeName() override;
+    std::string GetPackageTypeDescription() override;
+    std::string GetPackageId() override;
+    std::string GetPackageName() override;
+    std::string GetPackageDescription() override;
+    std::string GetPackageDimensions() override;
+    std::string GetTemperatureGradeId() override;
+    std::string GetTemperatureGradeName() override;
+    std::string GetTemperatureGradeDescription() override;
+    std::string GetSpeedGradeId() override;
+    std::string GetSpeedGradeName() override;
+    std::string GetSpeedGradeDescription() override;
+    std::string GetOptionDesignatorId() override;
+    std::string GetOptionDesignatorName() override;
+    std::string GetOptionDesignatorDescription() override;
+    std::string GetBSDLFilename() override;
     int32_t GetInstructionLength() override;
+    int32_t GetDSPMultiplierCount() override;
+    int32_t GetClockManagerCount() override;
+    int32_t GetMemorySize() override;
     bool GetTerminationSupport() override;
+    int32_t GetGlobalClockCount() override;
     int32_t GetConfigMemorySize() override;
 
 protected:
@@ -34,7 +59,10 @@ protected:
     bool SupportsPROM() override;
 
 private:
+    const TDevicePackageResources& Resources() const;
+
     const TDeviceKind FKind;
+    const TDeviceParameters* const FRow;
 };
 
 } // namespace tarsen

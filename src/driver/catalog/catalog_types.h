@@ -1,5 +1,8 @@
-// Enumerations of the family's catalog: packages, grades, base devices, device packages and pin sets.
+// Enumerations of the family's catalog: packages, grades, base devices, device packages, pin sets and
+// device kinds.
 #pragma once
+
+#include "driver/catalog/device_kinds.h"
 
 #include <cstdint>
 
