@@ -1,6 +1,7 @@
 #include "platform/bitmap.h"
 
 #include "platform/files.h"
+#include "platform/host_lookup.h"
 
 #include <map>
 #include <stdexcept>
@@ -41,8 +42,23 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
     if (handle_) Handles()[handle_] = this;
 }
 
+namespace {
+// A handle the host's graphics service can resolve too (as a Windows bitmap handle is usable by every
+// module of the process); without such a service the handle is known to this library only.
+using CreateBitmapHandleFn = uint32_t(int width, int height, const uint8_t* rgb);
+using DeleteBitmapHandleFn = void(uint32_t handle);
+CreateBitmapHandleFn* HostCreateBitmapHandle() {
+    return FindHostFunction<CreateBitmapHandleFn>("gdi32.dll", "CreateBitmapHandle");
+}
+DeleteBitmapHandleFn* HostDeleteBitmapHandle() {
+    return FindHostFunction<DeleteBitmapHandleFn>("gdi32.dll", "DeleteBitmapHandle");
+}
+} // namespace
+
 Bitmap::~Bitmap() {
-    if (handle_) Handles().erase(handle_);
+    if (!handle_) return;
+    Handles().erase(handle_);
+    if (auto release = HostDeleteBitmapHandle()) release(handle_);
 }
 
 uint32_t Bitmap::Pixel(int x, int y) const {
@@ -146,7 +162,9 @@ void Bitmap::DrawCentredWithoutCorners(const Bitmap& picture) {
 
 uint32_t Bitmap::Handle() {
     if (!handle_) {
-        handle_ = nextHandle++;
+        auto create = HostCreateBitmapHandle();
+        handle_ = create ? create(width_, height_, rgb_.data()) : 0;
+        if (!handle_) handle_ = nextHandle++;
         Handles()[handle_] = this;
     }
     return handle_;
