@@ -9,7 +9,9 @@
 namespace hostkit {
 
 Plugin::Plugin(const std::string& path) : path_(path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The library stays mapped after dlclose (its objects are still freed at process exit), so that
+    // leak and error reports name the plug-in's code instead of an unmapped address.
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle_) {
         const char* why = dlerror();
         throw std::runtime_error("cannot load plug-in \"" + path + "\": " + (why ? why : "unknown error"));
