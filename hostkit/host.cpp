@@ -2,6 +2,7 @@
 
 #include "hostkit/host_object.h"
 #include "hostkit/journal.h"
+#include "hostkit/vendor_tools.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
 
@@ -43,15 +44,19 @@ public:
     Client() : TableObject("Client") {}
     static const DispatchTable<Client>& members() {
         static const DispatchTable<Client> table = {
-            {0x1E6, Member<&Client::application_handle>},
-            {0x313, Member<&Client::client_folder>},
-            {0x7E1, Member<&Client::registry_count>},
+            {0x1E6, Member<&Client::application_handle>}, {0x313, Member<&Client::client_folder>},
+            {0x31F, Member<&Client::server_module>},      {0x7E1, Member<&Client::registry_count>},
             {0x7E2, Member<&Client::registry_item>},
         };
         return table;
     }
     int32_t application_handle() { return Host::instance().window_handle(); }
     std::string client_folder() { return Host::instance().client_folder(); }
+    // A server module by name; empty for a module the host kit does not have.
+    DispatchPtr server_module(std::string name) {
+        if (platform::SameTextIgnoringCase(name, "FPGAFlow")) return fpga_flow_module();
+        return {};
+    }
     int32_t registry_count() { return static_cast<int32_t>(Host::instance().plugin_registry().size()); }
     DispatchPtr registry_item(int32_t index) {
         auto& registry = Host::instance().plugin_registry();
@@ -76,6 +81,7 @@ void Host::reset() {
     client_folder_ = application_folder_;
     registry_.clear();
     client_.reset();
+    VendorToolManager::instance().reset();
 }
 
 void Host::set_application_folder(const std::string& folder) {

@@ -1,6 +1,8 @@
 #include "driver/tarsen_driver.h"
 
 #include "driver/family_table.h"
+#include "driver/host_actions.h"
+#include "flow/toolchain.h"
 #include "flow/vendor_tools.h"
 #include "host/client.h"
 #include "host/parameter_list.h"
@@ -432,47 +434,6 @@ std::string TTarsenDriver::GetEmbeddedConstraintFile() {
 
 // ---- capability query
 
-namespace {
-struct TSupportedAction {
-    const char* Action;
-    bool Supported;
-};
-constexpr TSupportedAction kHostActions[] = {
-    {"None", true},
-    {"PauseProcessor", false},
-    {"ContinueProcessor", false},
-    {"ResetProcessor", false},
-    {"SingleStepProcessor", false},
-    {"CompileProgram", false},
-    {"DownloadProgram", false},
-    {"StartDebug", false},
-    {"StartAttach", false},
-    {"EndDebug", false},
-    {"ShowAboutDialog", true},
-    {"ResetDevice", true},
-    {"DownloadToDevice", true},
-    {"ShowViewer", true},
-    {"ChooseAndDownload", true},
-    {"ProcessorMenu", false},
-    {"ConfigureJTAGIdMapping", true},
-    {"Flash_ResetDevice", false},
-    {"Flash_ConfigureDevice", false},
-    {"Flash_DownloadDevice", false},
-    {"Flash_ChooseAndDownload", false},
-    {"WriteToFlash", true},
-    {"ConfigureFpgaProject", true},
-    {"ShowConfiguration", true},
-    {"ShowCurrentSense", true},
-    {"CustomAction", true},
-    {"OnDblClick", true},
-    {"HideViewer", true},
-    {"UpdateFirmware", true},
-    {"ToggleFirmwareAutoUpdate", true},
-    {"VerifyProgram", false},
-};
-static_assert(std::size(kHostActions) == 31);
-} // namespace
-
 bool TTarsenDriver::Supports(const std::string& Name) {
     using platform::SameTextIgnoringCase;
     if (SameTextIgnoringCase(Name, "CPLD")) return SupportsCPLD();
@@ -482,13 +443,8 @@ bool TTarsenDriver::Supports(const std::string& Name) {
     if (SameTextIgnoringCase(Name, "SPROC")) return SupportsSPROC();
     if (SameTextIgnoringCase(Name, "GPROC")) return SupportsGPROC();
 
-    std::string toolchain;
-    if (GetParameterValue(Name, "ToolchainName", toolchain) && !toolchain.empty()) return false;
-    std::string action;
-    if (!GetParameterValue(Name, "Action", action)) action = Name;
-    for (const TSupportedAction& row : kHostActions)
-        if (SameTextIgnoringCase(action, row.Action)) return row.Supported;
-    return true; // not in the list: "None"
+    if (!ToolchainNameOf(Name).empty()) return false;
+    return kHostActions[ActionIndexOf(Name)].Supported; // a name not in the table is "None"
 }
 
 bool TTarsenDriver::SupportsCPLD() {

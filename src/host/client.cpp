@@ -14,6 +14,12 @@ std::string HostClientFolder() {
     return client.Assigned() ? client.Call<std::string>(0x313) : std::string();
 }
 
+THostObject HostServerModule(const std::string& name) {
+    THostObject client = HostClient();
+    if (!client.Assigned()) return {};
+    return THostObject(client.Call<com::DispatchPtr>(kClient_ServerModuleByName, name));
+}
+
 std::vector<std::string> PluginRegistryFolders() {
     std::vector<std::string> folders;
     THostObject client = HostClient();

@@ -1,5 +1,6 @@
 // The host's client object and what the plug-in asks of it: the application window (1E6), the client
-// folder (313) and the plug-in registry (7E1 count, 7E2 item; an item's folder 7D9 and excluded flag 7DA).
+// folder (313), its server modules by name (31F) and the plug-in registry (7E1 count, 7E2 item; an
+// item's folder 7D9 and excluded flag 7DA).
 #pragma once
 
 #include "host/host_object.h"
@@ -13,6 +14,9 @@ namespace tarsen {
 THostObject HostClient();
 // The client folder; "" without a client.
 std::string HostClientFolder();
+// The client's server module of that name (for example "FPGAFlow"); empty without a client or module.
+constexpr com::DISPID kClient_ServerModuleByName = 0x31F;
+THostObject HostServerModule(const std::string& name);
 // Folders of the registered plug-ins that are not excluded, in registry order, each ending in '/'.
 std::vector<std::string> PluginRegistryFolders();
 
