@@ -1,0 +1,36 @@
+// One host interface that a boundary-scan object implements: it answers dispatch members and service
+// names on the object's behalf. Objects keep a list of these and offer each call to them in turn.
+#pragma once
+
+#include "platform/com.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarsen {
+
+class TBSDLImplementation {
+public:
+    virtual ~TBSDLImplementation() = default;
+    virtual com::HRESULT Invoke(com::DISPID member, com::DISPPARAMS* params, com::VARIANT* result,
+                                com::EXCEPINFO* excepInfo, uint32_t* argErr) = 0;
+    virtual bool SupportsServiceName(const std::string& name) const = 0;
+};
+
+using TBSDLImplementations = std::vector<std::unique_ptr<TBSDLImplementation>>;
+
+// Offers a call to each implementation in turn: the first success ends the search, otherwise the last
+// failure is the answer (E_NOTIMPL when there is no implementation at all).
+com::HRESULT InvokeImplementations(const TBSDLImplementations& implementations, com::DISPID member,
+                                   com::DISPPARAMS* params, com::VARIANT* result, com::EXCEPINFO* excepInfo,
+                                   uint32_t* argErr);
+bool ImplementationsSupportService(const TBSDLImplementations& implementations, const std::string& name);
+// The support-service query of the binary contract over a service-name check, under the status guard.
+com::HRESULT AnswerSupportsService(const TBSDLImplementations& implementations, com::BSTR name,
+                                   com::VARIANT_BOOL* result);
+
+// Member identifier of the service query on every dispatch interface.
+inline constexpr com::DISPID kSupportsServiceMember = 0x3FF;
+
+} // namespace tarsen
