@@ -10,11 +10,12 @@ function(tarsen_add_child_dirs)
     endforeach()
 endfunction()
 
-# Adds a folder when it has a CMakeLists.txt (parts of the tree that arrive later).
+# Adds a folder when it has a CMakeLists.txt (parts of the tree that arrive later). Its build files go
+# to "<dir>-build", so a program named like its folder can land at build/<dir> (build/jtagsim).
 function(tarsen_add_optional_dirs)
     foreach(dir IN LISTS ARGN)
         if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
+            add_subdirectory(${dir} ${CMAKE_CURRENT_BINARY_DIR}/${dir}-build)
         endif()
     endforeach()
 endfunction()

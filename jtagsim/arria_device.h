@@ -1,0 +1,106 @@
+// The Arria II GX as its JTAG port shows it: a 10-bit instruction register, the identification and
+// user-code registers, the boundary register over the package's balls, and a configuration engine that
+// takes a bitstream under PROGRAM and starts the design under STARTUP when the bitstream is sound.
+#pragma once
+
+#include "jtagsim/arria_package.h"
+#include "jtagsim/design.h"
+#include "jtagsim/device.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace jtagsim {
+
+namespace arria {
+inline constexpr int kIrLength = 10;
+inline constexpr uint32_t kIrCapture = 0x155; // 0101010101
+inline constexpr uint32_t kProgram = 2;
+inline constexpr uint32_t kStartup = 3;
+inline constexpr uint32_t kCheckStatus = 4;
+inline constexpr uint32_t kSamplePreload = 5;
+inline constexpr uint32_t kIdcode = 6;
+inline constexpr uint32_t kUsercode = 7;
+inline constexpr uint32_t kClamp = 10;
+inline constexpr uint32_t kHighz = 11;
+inline constexpr uint32_t kConfigIo = 13;
+inline constexpr uint32_t kExtest = 15;
+inline constexpr uint32_t kExtestTrain = 79;  // 0001001111
+inline constexpr uint32_t kExtestPulse = 143; // 0010001111
+inline constexpr uint32_t kActiveDisengage = 720;
+inline constexpr uint32_t kBypass = 0x3FF;
+// Rising TCK edges in Run-Test/Idle under STARTUP before the device leaves configuration.
+inline constexpr int kStartupClocks = 128;
+// A bitstream longer than this is not kept (and so refused).
+inline constexpr size_t kMaxCollectedBytes = 320u * 1024 * 1024;
+// What USERCODE captures while no design runs.
+inline constexpr uint32_t kUnconfiguredUsercode = 0xFFFFFFFF;
+} // namespace arria
+
+class ArriaDevice final : public Device {
+public:
+    // `name` is what the chain calls the device (a package or variant name).
+    ArriaDevice(std::string name, const ArriaPackage& package);
+
+    std::optional<uint32_t> idcode() const override { return package_.idcode; }
+    const ArriaPackage& package() const { return package_; }
+
+    bool configured() const { return configured_; }
+    uint32_t usercode() const { return configured_ ? usercode_ : arria::kUnconfiguredUsercode; }
+    const Design& design() const { return design_; }
+    // Why the last start-up left the device unconfigured; empty after a successful one.
+    const std::string& last_configuration_error() const { return last_error_; }
+    // Bytes the configuration engine has collected since PROGRAM.
+    size_t collected_bytes() const { return collected_.size(); }
+
+    // Configures the device from a bitstream file's bytes as PROGRAM and STARTUP would, with the same
+    // checks; for a server started with a configured device. Returns false (see
+    // last_configuration_error) when the device refuses it.
+    bool configure(std::span<const uint8_t> file);
+
+    // The level of every ball (indexed like package().balls) at this moment.
+    std::vector<bool> ball_levels() const;
+
+protected:
+    void reset_logic() override;
+    void update_ir() override;
+    void capture_dr() override;
+    void update_dr() override;
+    void on_dr_bit(bool tdi) override;
+    void on_idle_clock() override;
+
+private:
+    enum class PinMode : uint8_t { System, Boundary, HighZ };
+    PinMode pin_mode() const;
+    void capture_boundary(bool with_status);
+    void start_up();
+    void accept(std::span<const uint8_t> stream);
+
+    const ArriaPackage& package_;
+    ShiftRegister idcode_register_{32};
+    ShiftRegister usercode_register_{32};
+    ShiftRegister boundary_register_;
+    ShiftRegister iocsr_register_;
+    ShiftRegister program_register_{1};
+    std::vector<uint8_t> boundary_update_; // the update stage, driving the balls under EXTEST and CLAMP
+
+    bool configured_ = false;
+    uint32_t usercode_ = arria::kUnconfiguredUsercode;
+    Design design_;
+    std::vector<int> ball_drive_; // per ball: index into design_.drives(), -1 when undriven
+    uint64_t started_at_ = 0;     // cycles() when the design started
+    std::string last_error_;
+
+    // Configuration engine.
+    bool programming_ = false; // PROGRAM was loaded and no start-up has run since
+    bool synced_ = false;      // the sync word has arrived
+    uint32_t window_ = 0;      // the last 32 bits, until the sync word
+    uint8_t current_byte_ = 0;
+    int current_bits_ = 0;
+    bool overflow_ = false;
+    std::vector<uint8_t> collected_;
+    int startup_clocks_ = 0;
+};
+
+} // namespace jtagsim

@@ -1,0 +1,61 @@
+// The raw bitstream the simulated Arria II GX accepts. Little-endian throughout:
+//
+//   padding        kPaddingBytes bytes 0xFF
+//   sync word      "JSIM"; the device ignores every bit before it (the preamble of 1 bits, padding,
+//                  BYPASS bits of the devices in front) and counts bytes from it
+//   version        u32, 1
+//   ID code        u32, the device the design is made for
+//   user code      u32, what USERCODE captures once the design runs
+//   design length  u32, then the design text (see design.h)
+//   payload length u32, then the payload (configuration frames; filler here)
+//   CRC-32         u32 over everything from the sync word to the end of the payload
+//
+// A device accepts the bitstream only when every length fits in what it received, the CRC matches and
+// the ID code is its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace jtagsim {
+
+inline constexpr size_t kPaddingBytes = 64;
+// The sync word as the device assembles it, least significant bit first.
+inline constexpr uint32_t kSyncWord = 0x4D49534A;
+inline constexpr uint32_t kBitstreamVersion = 1;
+inline constexpr size_t kMaxDesignBytes = 64 * 1024;
+inline constexpr size_t kMaxPayloadBytes = 256u * 1024 * 1024;
+
+struct Bitstream {
+    uint32_t idcode = 0;
+    uint32_t usercode = 0xFFFFFFFF;
+    std::string design; // text of a Design
+    std::vector<uint8_t> payload;
+};
+
+// Filler for the payload: the same bytes for the same size and seed, never all ones.
+std::vector<uint8_t> filler_payload(size_t size, uint32_t seed);
+
+// The file's bytes. With `file_size` above 0, the payload is grown so the file has exactly that size
+// (std::invalid_argument when the header alone is larger).
+std::vector<uint8_t> write_bitstream(const Bitstream& bitstream, size_t file_size = 0);
+
+// Size of the file for a payload of `payload_size` bytes.
+size_t bitstream_file_size(const Bitstream& bitstream, size_t payload_size);
+
+struct BitstreamCheck {
+    std::optional<Bitstream> bitstream;
+    std::string error; // why it was refused; empty when accepted
+};
+
+// Reads a bitstream from `data`, skipping leading 0xFF padding; bytes after the CRC are ignored.
+// Checks structure and CRC only; the ID code is the device's to check.
+BitstreamCheck read_bitstream(std::span<const uint8_t> data);
+
+uint32_t crc32_of(std::span<const uint8_t> data);
+
+} // namespace jtagsim

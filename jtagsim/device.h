@@ -1,0 +1,136 @@
+// A device on a simulated chain: one TAP controller with its instruction register, and the data
+// registers the device's instructions select. The controller's per-edge work is here, not virtual, so a
+// bit costs a switch and a ring shift; a device only hears about the events it cares for.
+#pragma once
+
+#include "jtagsim/shift_register.h"
+#include "jtagsim/tap.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace jtagsim {
+
+class Device {
+public:
+    virtual ~Device() = default;
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    const std::string& name() const { return name_; }
+    int ir_length() const { return static_cast<int>(ir_.length()); }
+    TapState state() const { return state_; }
+    // The instruction in effect (latched at Update-IR or set by a reset).
+    uint32_t instruction() const { return instruction_; }
+    // The identification code this device captures under IDCODE, if it has one.
+    virtual std::optional<uint32_t> idcode() const = 0;
+    // Length of the data register that the current instruction puts between TDI and TDO.
+    size_t selected_dr_length() const { return dr_->length(); }
+    // Rising TCK edges seen since power-up.
+    uint64_t cycles() const { return cycles_; }
+
+    // TDO as the pin drives it: it changes on the falling edge; outside Shift-xR the line floats and
+    // the board's pull-up makes it read 1.
+    bool tdo() const { return tdo_; }
+
+    // Rising edge of TCK: capture or shift in the current state, then the move TMS selects.
+    void rising(bool tms, bool tdi) {
+        ++cycles_;
+        switch (state_) {
+        case TapState::CaptureDr:
+            if (dr_ == &bypass_)
+                bypass_.capture_word(0);
+            else
+                capture_dr();
+            break;
+        case TapState::ShiftDr:
+            if (stream_dr_) on_dr_bit(tdi);
+            dr_->shift(tdi);
+            break;
+        case TapState::CaptureIr:
+            ir_.capture_word(ir_capture_);
+            break;
+        case TapState::ShiftIr:
+            ir_.shift(tdi);
+            break;
+        case TapState::RunTestIdle:
+            if (watch_idle_) on_idle_clock();
+            break;
+        default:
+            break;
+        }
+        state_ = next_state(state_, tms);
+    }
+
+    // Falling edge of TCK: TDO follows the register in Shift-xR; updates happen in Update-xR.
+    void falling() {
+        switch (state_) {
+        case TapState::ShiftDr:
+            tdo_ = dr_->out();
+            return;
+        case TapState::ShiftIr:
+            tdo_ = ir_.out();
+            return;
+        case TapState::UpdateDr:
+            update_dr();
+            break;
+        case TapState::UpdateIr:
+            instruction_ = static_cast<uint32_t>(ir_.word());
+            update_ir();
+            break;
+        case TapState::TestLogicReset:
+            reset_logic();
+            break;
+        default:
+            break;
+        }
+        tdo_ = true;
+    }
+
+    // TRST, or power-up: the controller goes to Test-Logic-Reset at once.
+    void reset_tap() {
+        state_ = TapState::TestLogicReset;
+        tdo_ = true;
+        reset_logic();
+    }
+
+protected:
+    Device(std::string name, int ir_length, uint32_t ir_capture);
+
+    // Instruction to select in Test-Logic-Reset (IDCODE, or BYPASS for a device without one); called
+    // once from the derived constructor too.
+    virtual void reset_logic() = 0;
+    // The new instruction is in instruction(); select its data register.
+    virtual void update_ir() = 0;
+    // Parallel load of the selected register; BYPASS (which captures 0) is handled here.
+    virtual void capture_dr() = 0;
+    virtual void update_dr() {}
+    // Each bit entering the selected register in Shift-DR, when streaming is on.
+    virtual void on_dr_bit(bool) {}
+    // Each rising edge in Run-Test/Idle, when watching is on.
+    virtual void on_idle_clock() {}
+
+    void set_instruction(uint32_t instruction) { instruction_ = instruction; }
+    void select_dr(ShiftRegister& reg, bool stream = false) {
+        dr_ = &reg;
+        stream_dr_ = stream;
+    }
+    void watch_idle(bool on) { watch_idle_ = on; }
+    ShiftRegister& bypass_register() { return bypass_; }
+
+private:
+    std::string name_;
+    ShiftRegister ir_;
+    uint32_t ir_capture_;
+    uint32_t instruction_ = 0;
+    ShiftRegister bypass_{1};
+    ShiftRegister* dr_ = &bypass_;
+    TapState state_ = TapState::TestLogicReset;
+    bool tdo_ = true;
+    bool stream_dr_ = false;
+    bool watch_idle_ = false;
+    uint64_t cycles_ = 0;
+};
+
+} // namespace jtagsim
