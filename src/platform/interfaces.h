@@ -24,8 +24,8 @@ public:
 // Levels set take effect at the next Flush; each Flush is one update of all lines.
 class IJTagPinAccess : public IUnknown {
 public:
-    virtual HRESULT GetTDO(int32_t* level) = 0;         // 1: TDO as sampled at the last Flush
-    virtual HRESULT SetTRST(int32_t level) = 0;         // 2
+    virtual HRESULT GetTDO(int32_t* level) = 0;         // 1: TDO now (after the updates flushed so far)
+    virtual HRESULT SetTRST(int32_t level) = 0;         // 2: acts at once; 0 asserts (E_NOTIMPL: no line)
     virtual HRESULT SetTCK(int32_t level) = 0;          // 3
     virtual HRESULT GetTCK(int32_t* level) = 0;         // 4
     virtual HRESULT SetTDI(int32_t level) = 0;          // 5
