@@ -2,6 +2,7 @@
 
 #include "hostkit/jtag/cable_factory.h"
 #include "platform/dispatch_call.h"
+#include "platform/files.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -16,6 +17,16 @@ std::string hex_id(uint32_t id) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", id);
     return text;
+}
+
+std::vector<const Variant*> starting_with(const std::vector<const Variant*>& variants,
+                                          const std::string& prefix) {
+    std::vector<const Variant*> found;
+    for (const Variant* v : variants)
+        if (v->name.size() >= prefix.size() &&
+            platform::SameTextIgnoringCase(v->name.substr(0, prefix.size()), prefix))
+            found.push_back(v);
+    return found;
 }
 
 } // namespace
@@ -75,6 +86,10 @@ void JtagSession::attach(const Plugin& plugin, const std::vector<std::string>& n
                                              " has ID code " + hex_id(v->idcode) +
                                              ", but the device there answers " + hex_id(p.device.idcode));
                 p.variant = v;
+            } else if (auto narrowed = starting_with(p.candidates, p.named); !narrowed.empty()) {
+                // A package name ("EP2AGX45CU17", as the simulated chain takes it) narrows the choice.
+                p.candidates = std::move(narrowed);
+                if (p.candidates.size() == 1) p.variant = p.candidates.front();
             } else if (!p.candidates.empty()) {
                 throw std::runtime_error("chain index " + std::to_string(i) +
                                          ": the plug-in has no variant \"" + p.named + "\" (ID code " +

@@ -9,7 +9,7 @@
 namespace hostkit {
 
 // A cable over a simulated chain built from its description ("EP2AGX45CU17C4,..."); CableError when
-// the description is refused or the simulator is not part of this build.
+// the description is refused.
 std::unique_ptr<Cable> make_sim_cable(const std::string& chain);
 
 } // namespace hostkit

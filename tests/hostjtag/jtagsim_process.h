@@ -1,0 +1,27 @@
+// `build/jtagsim serve` in a child process for the tests and benchmarks: a remote_bitbang server on an
+// ephemeral loopback port, stopped (by its process id) when the object goes.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace hostjtag_test {
+
+class JtagsimServer {
+public:
+    // Starts `jtagsim serve --chain CHAIN` and waits until it reports its port; std::runtime_error
+    // when it does not start within a few seconds. Stops by itself after `time_limit_s` seconds.
+    explicit JtagsimServer(const std::string& chain, int time_limit_s = 120);
+    ~JtagsimServer();
+    JtagsimServer(const JtagsimServer&) = delete;
+    JtagsimServer& operator=(const JtagsimServer&) = delete;
+    int port() const { return port_; }
+    std::string address() const { return "remote_bitbang://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::string port_file_;
+};
+
+} // namespace hostjtag_test

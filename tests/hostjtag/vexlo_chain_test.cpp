@@ -1,0 +1,84 @@
+// What a person sees of the JTAG chain through `vexlo chain` and `vexlo pinstates`.
+#include "jtagsim_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string output;
+};
+
+CommandRun Vexlo(const std::string& arguments) {
+    const std::string command =
+        std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" + TARSEN_PLUGIN_PATH + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(VexloChain, WithoutOptionsListsTheSimulatedEP2AGX45CU17C4) {
+    const CommandRun run = Vexlo("chain");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run.output, "    0  0x025120DD  10  EP2AGX45CU17C4\n")) << run.output;
+    EXPECT_TRUE(has(run.output, "1 device on sim")) << run.output;
+}
+
+TEST(VexloChain, AMixedChainShowsWhatEachPositionIs) {
+    const CommandRun run = Vexlo("--json chain --chain EP2AGX95EF29C5,XC6SLX9,NOID_IR8,EP2AGX45CU17");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* part :
+         {"{\"index\": 0, \"idcode\": \"0x025130DD\", \"ir_length\": 10, \"variant\": \"EP2AGX95EF29C5\"",
+          "{\"index\": 1, \"idcode\": \"0x24001093\", \"ir_length\": 6, \"variant\": null, \"candidates\": "
+          "[]}",
+          "{\"index\": 2, \"idcode\": \"0x00000000\", \"ir_length\": 8, \"variant\": null",
+          "{\"index\": 3, \"idcode\": \"0x025120DD\", \"ir_length\": 10, \"variant\": null, \"candidates\": "
+          "[\"EP2AGX45CU17C4\""})
+        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
+}
+
+TEST(VexloChain, OverRemoteBitbangToJtagsimServe) {
+    hostjtag_test::JtagsimServer server("XC6SLX9,EP2AGX125EF35C4");
+    const CommandRun run = Vexlo("chain --cable " + server.address() + " --chain ,EP2AGX125EF35C4");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run.output, "    0  0x24001093   6  (not a device of this plug-in)")) << run.output;
+    EXPECT_TRUE(has(run.output, "    1  0x025030DD  10  EP2AGX125EF35C4")) << run.output;
+}
+
+TEST(VexloChain, ProblemsAreOneLineAndExitStatusOne) {
+    struct Case {
+        const char* arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"chain --cable usb", "unknown cable \"usb\""},
+        {"chain --chain NOSUCHPART", "NOSUCHPART"},
+        {"chain --chain EP2AGX45CU17C4 --cable remote_bitbang://127.0.0.1:1", "cannot connect"},
+        {"pinstates --index 3", "--index 3: the chain holds 1 device"},
+        {"pinstates --chain XC6SLX9", "is not a device of this plug-in"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = Vexlo(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(has(run.output, c.message)) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+}
+
+} // namespace
