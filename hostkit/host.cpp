@@ -1,5 +1,6 @@
 #include "hostkit/host.h"
 
+#include "hostkit/gui_manager.h"
 #include "hostkit/host_object.h"
 #include "hostkit/journal.h"
 #include "hostkit/vendor_tools.h"
@@ -44,13 +45,14 @@ public:
     Client() : TableObject("Client") {}
     static const DispatchTable<Client>& members() {
         static const DispatchTable<Client> table = {
-            {0x1E6, Member<&Client::application_handle>}, {0x313, Member<&Client::client_folder>},
-            {0x31F, Member<&Client::server_module>},      {0x7E1, Member<&Client::registry_count>},
-            {0x7E2, Member<&Client::registry_item>},
+            {0x1E6, Member<&Client::application_handle>}, {0x1EA, Member<&Client::gui_manager>},
+            {0x313, Member<&Client::client_folder>},      {0x31F, Member<&Client::server_module>},
+            {0x7E1, Member<&Client::registry_count>},     {0x7E2, Member<&Client::registry_item>},
         };
         return table;
     }
     int32_t application_handle() { return Host::instance().window_handle(); }
+    DispatchPtr gui_manager() { return DispatchPtr(&GuiManager::instance()); }
     std::string client_folder() { return Host::instance().client_folder(); }
     // A server module by name; empty for a module the host kit does not have.
     DispatchPtr server_module(std::string name) {
