@@ -1,5 +1,7 @@
 #include "flow/flow_stage_with_driver.h"
 
+#include "flow/toolchain.h"
+
 namespace tarsen {
 
 TFlowStage_WithDriver::TFlowStage_WithDriver(com::IDispatch* ADriver, const std::string& AName,
@@ -11,9 +13,9 @@ ITarsenDriver TFlowStage_WithDriver::StageDriver() {
 }
 
 std::string TFlowStage_WithDriver::StageToolVersion() {
-    // The toolchain lookup (vendor-tool manager, accepted versions) is not part of this module yet: no
-    // version can be determined, which the stages read as "unknown".
-    return "";
+    ITarsenDriver driver = StageDriver();
+    if (!driver.Assigned()) return "";
+    return VendorToolVersion(driver.GetVendorName());
 }
 
 } // namespace tarsen

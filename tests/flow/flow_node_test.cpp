@@ -2,6 +2,7 @@
 // events, lifetime and bad arguments.
 #include "flow_test_support.h"
 
+#include "../toolchain/fake_install.h"
 #include "driver/device_arria2gx_driver.h"
 #include "hostkit/dispatch_client.h"
 
@@ -134,13 +135,18 @@ TEST_F(FlowNode, BadArgumentsAreRefusedAtTheBoundary) {
     EXPECT_EQ(out.result.asInt32(), eFlowState_Missing);
 }
 
-TEST_F(FlowNode, ADriverStageAsksItsDriver) {
+TEST_F(FlowNode, ADriverStageAsksItsDriverAndTheVendorsToolVersion) {
+    testing_support::FakeHost host;
     // The driver ignores reference counting; the stage holds it without counting.
-    TDevice_Arria2GXDriver driver(0);
+    TDevice_Arria2GXDriver driver(static_cast<TDeviceKind>(0));
     auto stage = TAbstractProcessFlow::Create<DriverStage>(driver.AsDispatch());
     EXPECT_EQ(stage->StageDriver().GetFamilyName(), "Arria2GX");
     EXPECT_EQ(stage->StageDriver().GetDeviceName(), "EP2AGX45CU17C4");
-    EXPECT_EQ(stage->StageToolVersion(), ""); // no vendor tools known to this host
+    EXPECT_EQ(stage->StageToolVersion(), ""); // no Quartus on this host
+
+    host.install_quartus("quartus91", "Quartus II Version 9.1 Build 350 03/24/2010 Service Pack 2");
+    host.accept_altera_versions("9.0\r\n9.1\r\n");
+    EXPECT_EQ(stage->StageToolVersion(), "9.1");
 
     auto unbound = TAbstractProcessFlow::Create<DriverStage>(nullptr);
     EXPECT_FALSE(unbound->StageDriver().Assigned());
