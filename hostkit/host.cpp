@@ -1,5 +1,6 @@
 #include "hostkit/host.h"
 
+#include "hostkit/device_manager.h"
 #include "hostkit/gui_manager.h"
 #include "hostkit/host_object.h"
 #include "hostkit/journal.h"
@@ -75,7 +76,9 @@ Host& Host::instance() {
 }
 
 Host::Host() {
-    reset();
+    // Only the host's own state: services configured before the host was first asked keep their setup.
+    application_folder_ = running_program_folder();
+    client_folder_ = application_folder_;
 }
 
 void Host::reset() {
@@ -84,6 +87,7 @@ void Host::reset() {
     registry_.clear();
     client_.reset();
     VendorToolManager::instance().reset();
+    DeviceManager::instance().reset();
 }
 
 void Host::set_application_folder(const std::string& folder) {

@@ -270,6 +270,22 @@ std::string VendorToolManager::version(const std::string& vendor) const {
     return s ? s->version : std::string();
 }
 
+std::string VendorToolManager::save_settings() const {
+    const std::string path = Host::instance().system_folder() + "VendorTools.ini";
+    std::string text = "; Where the host finds each vendor's command-line tools\n";
+    for (const auto& row : vendor_table()) {
+        const std::string f = folder(row.name), v = version(row.name), d = descriptor(row.name);
+        if (f.empty() && v.empty() && d == row.descriptor) continue;
+        text += std::string("[") + row.name + "]\n";
+        if (!f.empty()) text += "Folder=" + f + "\n";
+        if (d != row.descriptor) text += "Descriptor=" + d + "\n";
+        if (!v.empty()) text += "Version=" + v + "\n";
+    }
+    platform::WriteFileText(path, text);
+    loaded_ = false; // read back on next use
+    return path;
+}
+
 DispatchPtr VendorToolManager::object() {
     if (!object_) object_ = DispatchPtr(make_object<ManagerObject>().get());
     return object_;

@@ -52,6 +52,10 @@ public:
     std::string descriptor(const std::string& vendor) const;
     std::string version(const std::string& vendor) const;
 
+    // Writes the folders, descriptors and versions in effect now into "VendorTools.ini" in the host's
+    // system folder, so later runs find the same tools. Returns the file's path.
+    std::string save_settings() const;
+
     // The manager's dispatch face.
     com::DispatchPtr object();
 

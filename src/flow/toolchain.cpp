@@ -135,11 +135,14 @@ std::string QuartusVersionFromReadMeLine(const std::string& line) {
     return rest.substr(0, blank);
 }
 
-TQuartusVersion QuartusVersion() {
+std::string QuartusReadMeVersion() {
     const std::string tool = FindVendorTool(eVendor_Altera, "Quartus_Cmd");
     if (tool.empty()) return {};
-    const std::string version =
-        QuartusVersionFromReadMeLine(FirstLineOf(ParentOfToolFolder(tool) + "readme.txt"));
+    return QuartusVersionFromReadMeLine(FirstLineOf(ParentOfToolFolder(tool) + "readme.txt"));
+}
+
+TQuartusVersion QuartusVersion() {
+    const std::string version = QuartusReadMeVersion();
     if (version.empty() || !AcceptedVersionListed("AlteraVersions.Txt", version)) return {};
     return {version, true};
 }

@@ -43,6 +43,10 @@ struct TQuartusVersion {
 };
 TQuartusVersion QuartusVersion();
 
+// The version the installation's read-me names, accepted or not; "" without Quartus or when its first
+// line names none. Raises like QuartusVersion.
+std::string QuartusReadMeVersion();
+
 // The version read from a read-me's first line (the word Version or Release, then the version up to the
 // next blank); "" when the line holds none. Exposed for tests and for reporting a rejected version.
 std::string QuartusVersionFromReadMeLine(const std::string& line);

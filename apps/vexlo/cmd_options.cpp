@@ -1,0 +1,286 @@
+// vexlo options: the FPGA option sets of the build stages.
+//   lines  the lines an option set produces for a device and tool version (script or command lines)
+//   show   a stage's options in a project: value, default and whether the project stores a value
+//   set    change a stage's options in a project (stored in the project file)
+// The option model is the plug-in's own code, linked in: the host has no door to it other than the
+// stages' property dialog.
+#include "command.h"
+#include "hostkit/device_manager.h"
+#include "hostkit/host.h"
+#include "hostkit/project.h"
+#include "options/fpga_options.h"
+#include "options/option_matching.h"
+#include "output.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <fmt/core.h>
+
+namespace vexlo {
+namespace {
+
+using tarsen::TFPGAOption_Abstract;
+using tarsen::TFPGAOptions;
+
+struct StageOptions {
+    const char* stage;
+    const char* section; // stage name followed by the tool name
+    const char* defaults;
+};
+
+// The vendor stages that have default options.
+constexpr StageOptions kStages[] = {
+    {"script", "Translate DesignQuartus_sh", "DefaultOptions_Quartus.xml"},
+    {"timing", "Timing AnalysisQuartus_Tan", "DefaultOptions_Quartus_Tan.xml"},
+    {"timequest", "Timing AnalysisQuartus_Sta", "DefaultOptions_Quartus_Tan.xml"},
+};
+
+struct Arguments {
+    std::string defaults, device, tool, project, stage = "script", section;
+    bool commands = false;
+    std::vector<std::string> assignments, unset;
+    std::string advanced, custom_commands_file, custom_script_file;
+    bool clear_custom = false;
+};
+
+const StageOptions& stage_of(const std::string& name) {
+    for (const StageOptions& s : kStages)
+        if (platform::SameTextIgnoringCase(name, s.stage)) return s;
+    throw UserError("unknown stage \"" + name + "\" (script, timing or timequest)");
+}
+
+// A defaults file named on the command line, or the stage's file looked up as the stage does: beside
+// the plug-in first, then in the host's system folder.
+std::string defaults_file(Context& context, const Arguments& a, const StageOptions& stage) {
+    if (!a.defaults.empty()) {
+        if (!platform::FileExistsIgnoringCase(a.defaults)) throw UserError("no such file: " + a.defaults);
+        return platform::ResolveFileIgnoringCase(a.defaults);
+    }
+    const std::string plugin =
+        context.plugin_path.empty() ? hostkit::Plugin::default_path() : context.plugin_path;
+    for (const std::string& folder :
+         {platform::ExtractFilePath(plugin), hostkit::Host::instance().system_folder()})
+        if (std::string found = platform::ResolveFileIgnoringCase(folder + stage.defaults); !found.empty())
+            return found;
+    throw UserError(std::string("default options file \"") + stage.defaults + "\" not found");
+}
+
+void load_defaults(TFPGAOptions& options, const std::string& file) {
+    try {
+        options.LoadOptions(file);
+    } catch (const std::runtime_error& e) {
+        throw UserError(e.what());
+    }
+}
+
+std::string kind_name(const TFPGAOption_Abstract& o) {
+    static const char* names[] = {"string", "integer", "boolean", "enum", "real"};
+    return o.Kind >= 0 && o.Kind < 5 ? names[o.Kind] : "?";
+}
+
+// The plug-in's devices in the host's device manager, so that options are matched to the device's
+// family, base device, package and speed grade.
+void register_devices(Context& context, const std::string& device) {
+    if (device.empty()) return;
+    auto& manager = hostkit::DeviceManager::instance();
+    if (manager.device_count() == 0) manager.add_plugin_devices(context.plugin());
+    if (!manager.device(device))
+        fmt::print(stderr, "vexlo: device \"{}\" is unknown; only tool versions select options\n", device);
+}
+
+// What the user sees of a value: a boolean's display value where it has them.
+std::string shown(const TFPGAOption_Abstract& o, const std::string& value) {
+    if (auto* b = dynamic_cast<const tarsen::TFPGAOption_Boolean*>(&o); b && b->BooleanValues.size() >= 2)
+        return platform::SameTextIgnoringCase(value, "True") ? b->BooleanValues[1] : b->BooleanValues[0];
+    return value.empty() ? "''" : value;
+}
+
+void run_lines(Context& context, const Arguments& a) {
+    register_devices(context, a.device);
+    TFPGAOptions options(a.device, a.tool);
+    if (!platform::FileExistsIgnoringCase(a.defaults)) throw UserError("no such file: " + a.defaults);
+    load_defaults(options, a.defaults);
+    tarsen::TStringList lines;
+    try {
+        options.GetLines(a.commands, lines, a.device, a.tool);
+    } catch (const std::runtime_error& e) {
+        throw UserError(e.what());
+    }
+    for (const std::string& line : lines)
+        fmt::print("{}\n", line);
+}
+
+struct ProjectOptions {
+    com::ComPtr<hostkit::Project> project;
+    std::string section, defaults;
+    std::unique_ptr<TFPGAOptions> options;
+};
+
+ProjectOptions open_options(Context& context, const Arguments& a, bool must_exist) {
+    if (must_exist && !platform::FileExistsIgnoringCase(a.project))
+        throw UserError("no such project: " + a.project);
+    const StageOptions& stage = stage_of(a.stage);
+    register_devices(context, a.device);
+    ProjectOptions p;
+    p.section = a.section.empty() ? stage.section : a.section;
+    p.defaults = defaults_file(context, a, stage);
+    p.project = hostkit::Projects::instance().open(a.project);
+    p.options = std::make_unique<TFPGAOptions>(a.device, a.tool);
+    load_defaults(*p.options, p.defaults);
+    p.options->LoadFromProject(tarsen::THostObject(com::DispatchPtr(p.project.get())), p.section);
+    return p;
+}
+
+void print_options(const ProjectOptions& p, bool json) {
+    const TFPGAOptions& o = *p.options;
+    // Only the options for this device and tool version, as the options editor shows them.
+    const tarsen::TDeviceFacts device = tarsen::LookupDeviceFacts(o.Device());
+    std::vector<const TFPGAOption_Abstract*> listed;
+    for (int32_t i = 0; i < o.GetOptionCount(); ++i)
+        if (tarsen::OptionMatches(device, o.Tool(), *o.GetOptionAt(i))) listed.push_back(o.GetOptionAt(i));
+    if (json) {
+        fmt::print("{{\"project\": {}, \"section\": {}, \"defaults\": {}, \"advanced\": {}, "
+                   "\"custom_commands\": {}, \"custom_script\": {}, \"options\": [",
+                   json_escape(p.project->path()), json_escape(p.section), json_escape(p.defaults),
+                   o.AdvancedMode ? "true" : "false", json_escape(o.CustomUser_Cmd),
+                   json_escape(o.CustomUser_Scr));
+        for (size_t i = 0; i < listed.size(); ++i) {
+            const TFPGAOption_Abstract& opt = *listed[i];
+            fmt::print("{}{{\"section\": {}, \"name\": {}, \"kind\": \"{}\", \"value\": {}, \"default\": {}, "
+                       "\"stored\": {}, \"values\": {}}}",
+                       i ? ",\n " : "\n ", json_escape(opt.Section), json_escape(opt.Name), kind_name(opt),
+                       json_escape(opt.GetValue()), json_escape(opt.GetDefaultValue()),
+                       p.project->has_option(p.section, opt.Name) ? "true" : "false",
+                       json_escape(opt.GetValues()));
+        }
+        fmt::print("]}}\n");
+        return;
+    }
+    print_table({{"project", p.project->path()},
+                 {"section", p.section},
+                 {"defaults", p.defaults},
+                 {"advanced", o.AdvancedMode ? "True" : "False"}});
+    if (!o.CustomUser_Cmd.empty()) fmt::print("custom commands:\n{}\n", o.CustomUser_Cmd);
+    if (!o.CustomUser_Scr.empty()) fmt::print("custom script:\n{}\n", o.CustomUser_Scr);
+    size_t width[3] = {7, 6, 5};
+    for (const TFPGAOption_Abstract* listedOption : listed) {
+        const TFPGAOption_Abstract& opt = *listedOption;
+        width[0] = std::max(width[0], opt.Section.size());
+        width[1] = std::max(width[1], opt.Name.size());
+        width[2] = std::max(width[2], shown(opt, opt.GetValue()).size());
+    }
+    fmt::print("\n{:<{}}  {:<{}}  {:<8} {:<{}}  {}\n", "section", width[0], "option", width[1], "kind",
+               "value", width[2], "default");
+    for (const TFPGAOption_Abstract* listedOption : listed) {
+        const TFPGAOption_Abstract& opt = *listedOption;
+        const bool stored = p.project->has_option(p.section, opt.Name);
+        fmt::print("{:<{}}  {:<{}}  {:<8} {:<{}}  {}{}\n", opt.Section, width[0], opt.Name, width[1],
+                   kind_name(opt), shown(opt, opt.GetValue()), width[2], shown(opt, opt.GetDefaultValue()),
+                   stored ? "  (stored)" : "");
+    }
+    if (listed.size() < size_t(o.GetOptionCount()))
+        fmt::print("({} more options are not for this device and tool version)\n",
+                   size_t(o.GetOptionCount()) - listed.size());
+}
+
+void run_show(Context& context, const Arguments& a) {
+    print_options(open_options(context, a, true), context.json);
+}
+
+// A value the option takes: what its check accepts, or for a boolean one of its display values.
+bool acceptable(const TFPGAOption_Abstract& option, const std::string& value) {
+    if (option.CheckValue(value)) return true;
+    if (auto* boolean = dynamic_cast<const tarsen::TFPGAOption_Boolean*>(&option))
+        for (const std::string& shown : boolean->BooleanValues)
+            if (platform::SameTextIgnoringCase(shown, value)) return true;
+    return false;
+}
+
+void run_set(Context& context, const Arguments& a) {
+    ProjectOptions p = open_options(context, a, false);
+    TFPGAOptions& o = *p.options;
+    // As the options editor does: every option keeps the project's value, or stays at its default.
+    for (int32_t i = 0; i < o.GetOptionCount(); ++i) {
+        TFPGAOption_Abstract& opt = *o.GetOptionAt(i);
+        opt.TemporaryActive = true;
+        opt.TemporaryUnspecified = !p.project->has_option(p.section, opt.Name);
+        opt.TemporaryValue = opt.FValue;
+    }
+    // Everything is checked before anything is stored.
+    std::vector<std::pair<TFPGAOption_Abstract*, std::string>> changes;
+    for (const std::string& assignment : a.assignments) {
+        const size_t eq = assignment.find('=');
+        if (eq == std::string::npos) throw UserError("expected NAME=VALUE, got \"" + assignment + "\"");
+        const std::string name = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+        TFPGAOption_Abstract* opt = o.GetOption(name);
+        if (!opt) throw UserError("no option \"" + name + "\" in " + p.defaults);
+        if (!acceptable(*opt, value)) {
+            std::string allowed = opt->GetValues();
+            if (allowed.empty() && opt->Kind == tarsen::eFPGAOption_Boolean) allowed = "True,False";
+            throw UserError("\"" + value + "\" is not a valid " + kind_name(*opt) + " value for \"" +
+                            opt->Name + "\"" + (allowed.empty() ? "" : " (" + allowed + ")"));
+        }
+        changes.emplace_back(opt, value);
+    }
+    for (const std::string& name : a.unset)
+        if (!o.GetOption(name)) throw UserError("no option \"" + name + "\" in " + p.defaults);
+    if (!a.advanced.empty() && !platform::SameTextIgnoringCase(a.advanced, "on") &&
+        !platform::SameTextIgnoringCase(a.advanced, "off"))
+        throw UserError("--advanced takes on or off");
+
+    for (auto& [opt, value] : changes)
+        opt->SetValue(value);
+    for (const std::string& name : a.unset)
+        o.GetOption(name)->TemporaryUnspecified = true;
+    if (!a.advanced.empty()) o.AdvancedMode = platform::SameTextIgnoringCase(a.advanced, "on");
+    if (a.clear_custom) o.CustomUser_Cmd = o.CustomUser_Scr = "";
+    if (!a.custom_commands_file.empty()) o.CustomUser_Cmd = platform::ReadFileText(a.custom_commands_file);
+    if (!a.custom_script_file.empty()) o.CustomUser_Scr = platform::ReadFileText(a.custom_script_file);
+    o.SaveToProject(tarsen::THostObject(com::DispatchPtr(p.project.get())), p.section);
+
+    // Read back as a stage would.
+    print_options(open_options(context, a, true), context.json);
+}
+
+void add_stage_options(CLI::App* cmd, Arguments& a) {
+    cmd->add_option("--project", a.project, "project file")->required();
+    cmd->add_option("--stage", a.stage, "script (Translate Design), timing or timequest");
+    cmd->add_option("--section", a.section, "storage section (default: the stage's)");
+    cmd->add_option("--defaults", a.defaults,
+                    "default options file (default: the stage's, from the System folder)");
+    cmd->add_option("--device", a.device, "device name defaults are resolved for");
+    cmd->add_option("--tool", a.tool, "tool version defaults are resolved for");
+}
+
+const CommandRegistration registration(60, [](CLI::App& app, Context& context) {
+    static Arguments a;
+    CLI::App* options =
+        app.add_subcommand("options", "FPGA option sets of the build stages: lines, show, set");
+    options->require_subcommand(1);
+
+    CLI::App* lines =
+        options->add_subcommand("lines", "print the script lines (or command lines) an option set gives");
+    lines->add_option("--defaults", a.defaults, "default options file")->required();
+    lines->add_option("--device", a.device, "device name the options are matched to");
+    lines->add_option("--tool", a.tool, "tool version the options are matched to");
+    lines->add_flag("--commands", a.commands, "command-file lines instead of script lines");
+    lines->callback([&context] { run_lines(context, a); });
+
+    CLI::App* show = options->add_subcommand("show", "a stage's options in a project");
+    add_stage_options(show, a);
+    show->callback([&context] { run_show(context, a); });
+
+    CLI::App* set = options->add_subcommand("set", "set a stage's options in a project (NAME=VALUE ...)");
+    add_stage_options(set, a);
+    set->add_option("assignments", a.assignments, "option values, NAME=VALUE");
+    set->add_option("--unset", a.unset, "option back to its default (not stored)");
+    set->add_option("--advanced", a.advanced, "advanced options shown: on or off");
+    set->add_option("--custom-commands", a.custom_commands_file,
+                    "file whose text replaces the command lines");
+    set->add_option("--custom-script", a.custom_script_file, "file whose text replaces the script lines");
+    set->add_flag("--clear-custom", a.clear_custom, "remove both custom texts");
+    set->callback([&context] { run_set(context, a); });
+});
+
+} // namespace
+} // namespace vexlo

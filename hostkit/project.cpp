@@ -1,0 +1,166 @@
+#include "hostkit/project.h"
+
+#include "platform/files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace hostkit {
+
+using namespace com;
+
+namespace {
+
+constexpr const char* kSettingsSection = "Project";
+constexpr const char* kOptionsPrefix = "Options:";
+
+// The options storage as the plug-in sees it; holds its project.
+class OptionsStorage : public TableObject<OptionsStorage> {
+public:
+    explicit OptionsStorage(ComPtr<Project> project)
+        : TableObject("OptionsStorage"), project_(std::move(project)) {}
+    static const DispatchTable<OptionsStorage>& members() {
+        static const DispatchTable<OptionsStorage> table = {
+            {0x17A, Member<&OptionsStorage::write>},
+            {0x17C, Member<&OptionsStorage::read>},
+            {0x17D, Member<&OptionsStorage::remove>},
+        };
+        return table;
+    }
+    void write(std::string section, std::string name, std::string value) {
+        project_->write_option(section, name, value);
+    }
+    std::string read(std::string section, std::string name, std::string fallback) {
+        return project_->read_option(section, name, fallback);
+    }
+    void remove(std::string section, std::string name) { project_->remove_option(section, name); }
+
+private:
+    ComPtr<Project> project_;
+};
+
+} // namespace
+
+Project::Project(std::string path) : TableObject("Project"), path_(std::move(path)) {
+    reload();
+}
+
+// Members of the project object; other host services add theirs here.
+const DispatchTable<Project>& Project::members() {
+    static const DispatchTable<Project> table = {
+        {0x7A15E, Member<&Project::full_path>},
+        {0x7A171, Member<&Project::user_id_text>},
+        {0x7A17E, Member<&Project::options_storage>},
+    };
+    return table;
+}
+
+std::string Project::name() const {
+    const std::string file = platform::ExtractFileName(path_);
+    const std::string ext = platform::ExtractFileExt(file);
+    return file.substr(0, file.size() - ext.size());
+}
+
+std::string Project::setting(const std::string& name, const std::string& fallback) const {
+    return file_.get(kSettingsSection, name, fallback);
+}
+
+void Project::set_setting(const std::string& name, const std::string& value) {
+    if (file_.set(kSettingsSection, name, value)) save();
+}
+
+std::string Project::read_option(const std::string& section, const std::string& name,
+                                 const std::string& fallback) const {
+    return file_.get(kOptionsPrefix + section, name, fallback);
+}
+
+bool Project::has_option(const std::string& section, const std::string& name) const {
+    return file_.has(kOptionsPrefix + section, name);
+}
+
+void Project::write_option(const std::string& section, const std::string& name, const std::string& value) {
+    if (file_.set(kOptionsPrefix + section, name, value)) save();
+}
+
+void Project::remove_option(const std::string& section, const std::string& name) {
+    if (file_.remove(kOptionsPrefix + section, name)) save();
+}
+
+std::vector<std::string> Project::option_sections() const {
+    std::vector<std::string> names;
+    const std::string prefix = kOptionsPrefix;
+    for (const auto& s : file_.sections())
+        if (s.name.compare(0, prefix.size(), prefix) == 0) names.push_back(s.name.substr(prefix.size()));
+    return names;
+}
+
+ProjectFile::Entries Project::options_of(const std::string& section) const {
+    const ProjectFile::Section* s = file_.find(kOptionsPrefix + section);
+    return s ? s->entries : ProjectFile::Entries();
+}
+
+void Project::reload() {
+    std::error_code error;
+    if (!std::filesystem::exists(path_, error)) {
+        file_ = ProjectFile();
+        return;
+    }
+    file_ = ProjectFile::parse(platform::ReadFileText(path_));
+}
+
+void Project::save() const {
+    // Written beside the file and renamed over it, so a failed write never leaves half a project.
+    const std::string temporary = path_ + ".saving";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << file_.print();
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            throw std::runtime_error("cannot write project file \"" + path_ + "\"");
+        }
+    }
+    if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw std::runtime_error("cannot write project file \"" + path_ + "\"");
+    }
+}
+
+DispatchPtr Project::options_storage() {
+    return DispatchPtr(make_object<OptionsStorage>(ComPtr<Project>(this)).get());
+}
+
+// ---- open projects
+
+Projects& Projects::instance() {
+    static Projects projects;
+    return projects;
+}
+
+std::string Projects::normalize(const std::string& path) {
+    return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+ComPtr<Project> Projects::open(const std::string& path) {
+    if (ComPtr<Project> found = find(path)) return found;
+    ComPtr<Project> project = make_object<Project>(normalize(path));
+    projects_.push_back(project);
+    return project;
+}
+
+ComPtr<Project> Projects::find(const std::string& path) const {
+    const std::string wanted = normalize(path);
+    for (const auto& project : projects_)
+        if (project->path() == wanted) return project;
+    return {};
+}
+
+void Projects::close(const std::string& path) {
+    const std::string wanted = normalize(path);
+    std::erase_if(projects_, [&](const ComPtr<Project>& p) { return p->path() == wanted; });
+}
+
+} // namespace hostkit

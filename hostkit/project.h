@@ -1,0 +1,77 @@
+// Projects of the host: each is a project file on disk (see project_file.h for its form) with the
+// project's settings and its options storage, so whatever the plug-in stores survives a restart of the
+// host. The plug-in reaches a project through the workspace and asks for its full path (7A15E), its user
+// identifier (7A171) and its options storage (7A17E); the storage reads (17C: section, name, default),
+// writes (17A: section, name, value) and removes (17D: section, name) entries. Every change is written
+// to the file at once.
+#pragma once
+
+#include "hostkit/host_object.h"
+#include "hostkit/project_file.h"
+
+#include <string>
+#include <vector>
+
+namespace hostkit {
+
+class Project : public TableObject<Project> {
+public:
+    // Reads the file when it exists; otherwise the project starts empty and the file is written on the
+    // first change. Throws std::runtime_error when an existing file cannot be read.
+    explicit Project(std::string path);
+
+    static const com::DispatchTable<Project>& members();
+
+    const std::string& path() const { return path_; }
+    std::string name() const; // the file-name part without its extension
+
+    // The [Project] section: settings such as the user identifier.
+    std::string setting(const std::string& name, const std::string& fallback = "") const;
+    void set_setting(const std::string& name, const std::string& value);
+    std::string user_id() const { return setting("UserID"); }
+    void set_user_id(const std::string& id) { set_setting("UserID", id); }
+
+    // Options storage; sections are kept in the file as "[Options:<section>]".
+    std::string read_option(const std::string& section, const std::string& name,
+                            const std::string& fallback = "") const;
+    bool has_option(const std::string& section, const std::string& name) const;
+    void write_option(const std::string& section, const std::string& name, const std::string& value);
+    void remove_option(const std::string& section, const std::string& name);
+    std::vector<std::string> option_sections() const;
+    ProjectFile::Entries options_of(const std::string& section) const;
+
+    // Reads the file again (changes made by another program).
+    void reload();
+    // Writes the file (also done after every change); throws when it cannot be written.
+    void save() const;
+
+    // Dispatch members.
+    std::string full_path() { return path_; }
+    std::string user_id_text() { return user_id(); }
+    com::DispatchPtr options_storage();
+
+private:
+    std::string path_;
+    ProjectFile file_;
+};
+
+// The projects the host has open, one object per file, so that every holder sees the same storage.
+class Projects {
+public:
+    static Projects& instance();
+    // The project of that file, opened when it is not open yet. Relative paths are taken from the current
+    // folder.
+    com::ComPtr<Project> open(const std::string& path);
+    // The open project of that file; empty when it is not open.
+    com::ComPtr<Project> find(const std::string& path) const;
+    void close(const std::string& path);
+    const std::vector<com::ComPtr<Project>>& all() const { return projects_; }
+    void reset() { projects_.clear(); }
+
+    static std::string normalize(const std::string& path);
+
+private:
+    std::vector<com::ComPtr<Project>> projects_;
+};
+
+} // namespace hostkit

@@ -1,0 +1,210 @@
+#include "options/fpga_options.h"
+
+#include "host/parameter_list.h"
+#include "options/option_matching.h"
+#include "platform/files.h"
+
+#include <stdexcept>
+
+namespace tarsen {
+
+TFPGAOptions::TFPGAOptions(const std::string& ADevice, const std::string& ATool)
+    : FDevice(ADevice), FTool(ATool) {}
+
+TFPGAOption_Abstract* TFPGAOptions::AddOption(std::unique_ptr<TFPGAOption_Abstract> option) {
+    if (Sorted) option->Position = FSortNumber++;
+    FList.push_back(std::move(option));
+    return FList.back().get();
+}
+
+TFPGAOption_Boolean* TFPGAOptions::AddBooleanOption(const std::string& ASection, const std::string& AName,
+                                                    const std::string& AFlag, const std::string& AValue,
+                                                    const std::string& AValues) {
+    auto option = std::make_unique<TFPGAOption_Boolean>(ASection, AName, AFlag, AValue);
+    option->SetValues(AValues);
+    return static_cast<TFPGAOption_Boolean*>(AddOption(std::move(option)));
+}
+
+TFPGAOption_String* TFPGAOptions::AddStringOption(const std::string& ASection, const std::string& AName,
+                                                  const std::string& AFlag, const std::string& AValue) {
+    return static_cast<TFPGAOption_String*>(
+        AddOption(std::make_unique<TFPGAOption_String>(ASection, AName, AFlag, AValue)));
+}
+
+TFPGAOption_Enum* TFPGAOptions::AddEnumOption(const std::string& ASection, const std::string& AName,
+                                              const std::string& AFlag, const std::string& AValue,
+                                              const std::string& AValues) {
+    auto option = std::make_unique<TFPGAOption_Enum>(ASection, AName, AFlag, AValue);
+    option->SetValues(AValues);
+    return static_cast<TFPGAOption_Enum*>(AddOption(std::move(option)));
+}
+
+TFPGAOption_Integer* TFPGAOptions::AddIntegerOption(const std::string& ASection, const std::string& AName,
+                                                    const std::string& AFlag, const std::string& AValue,
+                                                    const std::string& AMinValue,
+                                                    const std::string& aMaxValue) {
+    auto option = std::make_unique<TFPGAOption_Integer>(ASection, AName, AFlag, AValue);
+    option->MinValue = AMinValue;
+    option->MaxValue = aMaxValue;
+    return static_cast<TFPGAOption_Integer*>(AddOption(std::move(option)));
+}
+
+TFPGAOption_Real* TFPGAOptions::AddRealOption(const std::string& ASection, const std::string& AName,
+                                              const std::string& AFlag, const std::string& AValue,
+                                              const std::string& AMinValue, const std::string& aMaxValue) {
+    auto option = std::make_unique<TFPGAOption_Real>(ASection, AName, AFlag, AValue);
+    option->MinValue = AMinValue;
+    option->MaxValue = aMaxValue;
+    return static_cast<TFPGAOption_Real*>(AddOption(std::move(option)));
+}
+
+void TFPGAOptions::ClearOptions() {
+    FList.clear();
+    Script_Head.clear();
+    Script_Tail.clear();
+    Commands_Head.clear();
+    Commands_Tail.clear();
+    Comment_Identifier.clear();
+    Commands_Filename.clear();
+    CustomUser_Cmd.clear();
+    CustomUser_Scr.clear();
+}
+
+void TFPGAOptions::TakeOver(TFPGAOptions& loaded) {
+    FList = std::move(loaded.FList);
+    FSortNumber = loaded.FSortNumber;
+    Script_Head = std::move(loaded.Script_Head);
+    Script_Tail = std::move(loaded.Script_Tail);
+    Commands_Head = std::move(loaded.Commands_Head);
+    Commands_Tail = std::move(loaded.Commands_Tail);
+    Comment_Identifier = std::move(loaded.Comment_Identifier);
+    Commands_Filename = std::move(loaded.Commands_Filename);
+    CustomUser_Cmd = std::move(loaded.CustomUser_Cmd);
+    CustomUser_Scr = std::move(loaded.CustomUser_Scr);
+}
+
+void TFPGAOptions::SetDefaults() {
+    for (auto& option : FList)
+        option->SetValue(option->GetDefaultValue());
+}
+
+TFPGAOption_Abstract* TFPGAOptions::GetOptionAt(int32_t index) const {
+    if (index < 0 || size_t(index) >= FList.size())
+        throw std::out_of_range("option index " + std::to_string(index) + " out of range");
+    return FList[size_t(index)].get();
+}
+
+TFPGAOption_Abstract* TFPGAOptions::GetOption(const std::string& AName) const {
+    for (const auto& option : FList)
+        if (platform::SameTextIgnoringCase(option->Name, AName)) return option.get();
+    return nullptr;
+}
+
+std::string TFPGAOptions::GetParameters() const {
+    std::string text;
+    for (const auto& option : FList)
+        text += "|" + option->Parameters();
+    return text;
+}
+
+void TFPGAOptions::SetParameters(const std::string& text) {
+    TParameterList list;
+    list.SetState(text);
+    std::string value;
+    for (auto& option : FList)
+        if (list.GetState_ParameterAsString(option->Name, value)) option->SetValue(value);
+}
+
+namespace {
+
+struct TMacro {
+    std::string ValuePattern, ValueText; // "$FLAG.Value"
+    std::string LinePattern, LineText;   // "$FLAG.4Value"
+};
+
+size_t TotalSize(const TStringList& lines) {
+    size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 1;
+    return size;
+}
+
+} // namespace
+
+bool TFPGAOptions::GetLines(bool IsCmd, TStringList& Strings, const std::string& ADevice,
+                            const std::string& ATool) const {
+    const std::string& head = IsCmd ? Commands_Head : Script_Head;
+    const std::string& tail = IsCmd ? Commands_Tail : Script_Tail;
+    Strings = SplitTextLines(head);
+
+    // The device is the same for every option: ask the host once.
+    bool deviceConditions = false;
+    for (const auto& option : FList)
+        deviceConditions = deviceConditions || !option->ValidFamilies.empty() ||
+                           !option->ValidBaseDevices.empty() || !option->ValidPackages.empty() ||
+                           !option->ValidSpeedGrades.empty();
+    const TDeviceFacts device = deviceConditions ? LookupDeviceFacts(ADevice) : TDeviceFacts();
+
+    std::vector<const TFPGAOption_Abstract*> matching;
+    for (const auto& option : FList)
+        if (OptionMatches(device, ATool, *option)) matching.push_back(option.get());
+
+    for (const TFPGAOption_Abstract* option : matching) {
+        if (option->ValueOnly) continue;
+        // A value of several lines gives several lines, as it would once the tail is appended.
+        for (std::string& line : SplitTextLines(option->GetValueFor(IsCmd)))
+            Strings.push_back(std::move(line));
+    }
+    for (std::string& line : SplitTextLines(tail))
+        Strings.push_back(std::move(line));
+
+    // Macros: "$FLAG.Value" is the option's value, "$FLAG.4Value" its line; a value may refer to further
+    // macros, expanded by up to 16 passes.
+    std::vector<TMacro> macros;
+    macros.reserve(matching.size());
+    for (const TFPGAOption_Abstract* option : matching)
+        macros.push_back({"$" + option->Flag + ".Value", option->GetValue(), "$" + option->Flag + ".4Value",
+                          option->GetValueFor(IsCmd)});
+    size_t total = TotalSize(Strings);
+    const size_t budget = total + kMaxExpandedLinesSize;
+    for (int pass = 0; pass < 16; ++pass) {
+        bool changed = false;
+        for (std::string& line : Strings) {
+            if (line.find('$') == std::string::npos) continue;
+            const size_t before = line.size();
+            try {
+                for (const TMacro& macro : macros) {
+                    const size_t room = budget - (total - before);
+                    changed |= ReplaceAllIgnoringCase(line, macro.ValuePattern, macro.ValueText, room);
+                    changed |= ReplaceAllIgnoringCase(line, macro.LinePattern, macro.LineText, room);
+                }
+            } catch (const std::length_error&) {
+                throw std::runtime_error("option macros grow the lines by more than " +
+                                         std::to_string(kMaxExpandedLinesSize) +
+                                         " bytes (an option value refers to itself)");
+            }
+            total = total - before + line.size();
+        }
+        if (!changed) break;
+    }
+
+    // Comments, from the last line to the first.
+    for (size_t i = Strings.size(); i-- > 0;) {
+        std::string trimmed = TrimBlanks(Strings[i]);
+        bool cut = false;
+        if (!Comment_Identifier.empty()) {
+            const size_t at = trimmed.find(Comment_Identifier);
+            if (at != std::string::npos) {
+                trimmed = TrimBlanks(trimmed.substr(0, at));
+                cut = true;
+            }
+        }
+        if (trimmed.empty())
+            Strings.erase(Strings.begin() + std::ptrdiff_t(i));
+        else if (cut)
+            Strings[i] = std::move(trimmed);
+    }
+    return !Strings.empty();
+}
+
+} // namespace tarsen
