@@ -6,6 +6,7 @@
 #include "options/option_matching.h"
 #include "platform/files.h"
 
+#include <cstring>
 #include <pugixml.hpp>
 #include <stdexcept>
 
@@ -260,6 +261,33 @@ std::string LineAndColumn(const std::string& text, ptrdiff_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// What the parser lets through but XML does not allow: other than exactly one document element, or an
+// attribute given twice on one element. "" when there is nothing.
+std::string WellFormednessFault(pugi::xml_document& document) {
+    int elements = 0;
+    for (const pugi::xml_node& child : document.children())
+        if (child.type() == pugi::node_element) ++elements;
+    if (elements != 1) return elements ? "more than one document element" : "no document element";
+    std::string fault;
+    struct Walker : pugi::xml_tree_walker {
+        std::string* fault;
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() != pugi::node_element) return true;
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+                for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+                    if (std::strcmp(a.name(), b.name()) == 0) {
+                        *fault = std::string("attribute \"") + a.name() + "\" given twice on <" +
+                                 node.name() + ">";
+                        return false;
+                    }
+            return true;
+        }
+    } walker;
+    walker.fault = &fault;
+    document.traverse(walker);
+    return fault;
+}
+
 } // namespace
 
 void TFPGAOptions::LoadOptions(const std::string& AFileName) {
@@ -275,8 +303,10 @@ void TFPGAOptions::LoadOptionsFromText(const std::string& text, const std::strin
     if (!parsed)
         throw std::runtime_error("default options file \"" + source + "\" is not well-formed XML: " +
                                  parsed.description() + " at " + LineAndColumn(text, parsed.offset));
+    const std::string fault = WellFormednessFault(document);
+    if (!fault.empty())
+        throw std::runtime_error("default options file \"" + source + "\" is not well-formed XML: " + fault);
     const pugi::xml_node root = document.document_element();
-    if (!root) throw std::runtime_error("default options file \"" + source + "\" has no document element");
 
     // Build the new set aside, so that a failure leaves this one as it was.
     TFPGAOptions loaded(FDevice, FTool);

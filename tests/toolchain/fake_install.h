@@ -75,3 +75,10 @@ public:
 };
 
 } // namespace testing_support
+
+namespace testing_support {
+inline std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace testing_support

@@ -1,0 +1,127 @@
+// What a person sees of option sets and vendor tools through `vexlo`.
+#include "fake_install.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+using namespace testing_support;
+
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string output;
+};
+
+CommandRun Vexlo(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " + std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" +
+                                TARSEN_PLUGIN_PATH + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+const std::string kDefaults = std::string(TARSEN_BUILD_DIR) + "/System/DefaultOptions_Quartus.xml";
+
+TEST(VexloOptions, LinesPrintsScriptOrCommandLines) {
+    CommandRun script =
+        Vexlo("options lines --defaults '" + kDefaults + "' --device EP2AGX45CU17C4 --tool 9.1");
+    ASSERT_EQ(script.status, 0) << script.output;
+    EXPECT_EQ(script.output, "-t .ReplaceProjectName_Script.tcl\n");
+    CommandRun commands =
+        Vexlo("options lines --defaults '" + kDefaults + "' --device EP2AGX45CU17C4 --tool 9.1 --commands");
+    ASSERT_EQ(commands.status, 0) << commands.output;
+    EXPECT_TRUE(Contains(commands.output, "set_global_assignment -name .ReplaceOptimizationFlag Balanced\n"));
+    EXPECT_TRUE(Contains(commands.output, "project_close\n"));
+}
+
+TEST(VexloOptions, MalformedDefaultsFileIsOneLineAndStatusOne) {
+    TempFolder folder;
+    write_file(folder.path() / "bad.xml", "<options><section Id='S'>\n</options>");
+    CommandRun run = Vexlo("options lines --defaults '" + folder.str() + "bad.xml'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.output, "not well-formed XML")) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}
+
+TEST(VexloOptions, SetValuesAreInTheProjectFileAndShownInANewRun) {
+    TempFolder folder;
+    const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
+    CommandRun set =
+        Vexlo("options set " + project +
+              " 'Optimization Technique=Speed' 'Fitter Seed=12' 'Physical Synthesis For Performance=on'");
+    ASSERT_EQ(set.status, 0) << set.output;
+
+    CommandRun show = Vexlo("--json options show " + project);
+    ASSERT_EQ(show.status, 0) << show.output;
+    EXPECT_TRUE(Contains(show.output,
+                         "\"name\": \"Optimization Technique\", \"kind\": \"enum\", \"value\": \"Speed\", "
+                         "\"default\": \"Balanced\", \"stored\": true"))
+        << show.output;
+    EXPECT_TRUE(Contains(show.output, "\"name\": \"Fitter Seed\", \"kind\": \"integer\", \"value\": \"12\""));
+    EXPECT_TRUE(Contains(show.output,
+                         "\"name\": \"Physical Synthesis For Performance\", \"kind\": \"boolean\", "
+                         "\"value\": \"ON\""));
+
+    // Back to the default: no longer stored.
+    ASSERT_EQ(Vexlo("options set " + project + " --unset 'Fitter Seed'").status, 0);
+    show = Vexlo("--json options show " + project);
+    EXPECT_TRUE(Contains(show.output, "\"name\": \"Fitter Seed\", \"kind\": \"integer\", \"value\": \"1\", "
+                                      "\"default\": \"1\", \"stored\": false"))
+        << show.output;
+    EXPECT_TRUE(Contains(show.output, "\"value\": \"Speed\"")); // the other values stay
+}
+
+TEST(VexloOptions, InvalidValuesChangeNothing) {
+    TempFolder folder;
+    const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
+    ASSERT_EQ(Vexlo("options set " + project + " 'Fitter Seed=5'").status, 0);
+    for (const char* bad :
+         {"'Fitter Seed=five'", "'Optimization Technique=Fastest'", "'No Such Option=1'", "'Fitter Seed'"}) {
+        CommandRun run = Vexlo("options set " + project + " 'Optimization Technique=Area' " + bad);
+        EXPECT_EQ(run.status, 1) << bad << run.output;
+    }
+    CommandRun show = Vexlo("--json options show " + project);
+    EXPECT_TRUE(Contains(show.output, "\"value\": \"Balanced\"")) << show.output;
+    EXPECT_TRUE(Contains(show.output, "\"name\": \"Fitter Seed\", \"kind\": \"integer\", \"value\": \"5\""));
+}
+
+TEST(VexloOptions, TimingStageHasItsOwnSection) {
+    TempFolder folder;
+    const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
+    ASSERT_EQ(Vexlo("options set --stage timing " + project + " 'Skip Timing Analysis=true'").status, 0);
+    const std::string file = ReadFile(folder.path() / "design.PrjFpg");
+    EXPECT_TRUE(Contains(file, "[Options:Timing AnalysisQuartus_Tan]\nSkip Timing Analysis=true\n")) << file;
+}
+
+TEST(VexloTools, ReportsTheInstallationVersionAndTheDriversAnswers) {
+    TempFolder folder;
+    const fs::path bin = folder.path() / "quartus" / "bin";
+    for (const char* tool : {"quartus_cmd", "quartus_sh", "quartus_map"})
+        write_tool_stub(bin / tool);
+    write_file(folder.path() / "quartus" / "readme.txt",
+               "Quartus II Version 9.1 Build 222 SJ Full Version\n");
+    CommandRun run = Vexlo("tools --folder 'Altera=" + bin.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "version  9.1  accepted")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "VendorToolsPresent true, VendorToolsUpToDate true")) << run.output;
+
+    write_file(folder.path() / "quartus" / "readme.txt", "Quartus II Version 4.0 Build 1 SJ\n");
+    run = Vexlo("tools", "VEXLO_TOOLS_ALTERA='" + bin.string() + "'");
+    EXPECT_TRUE(Contains(run.output, "version  4.0  not accepted")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "VendorToolsPresent true, VendorToolsUpToDate false")) << run.output;
+}
+
+} // namespace
