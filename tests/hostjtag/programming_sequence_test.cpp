@@ -1,11 +1,14 @@
 // The channel and its pin-access interface carry the driver's device routines on the simulated Arria II
 // GX: the configured check through CHECK_STATUS and ShiftChainBits, a bitstream clocked in bit by bit
 // through the pins, start-up, and USERCODE through ScanDR. The sequences are the driver's documented
-// ones, written here against the host's objects so the host side is proven before the driver uses it.
+// ones, written here against the host's objects so the host side is proven before the driver uses it:
+// in process, and over remote_bitbang to `jtagsim serve`.
 #include "hostkit/jtag/chain_discovery.h"
 #include "hostkit/jtag/jtag_channel.h"
+#include "hostkit/jtag/remote_bitbang_cable.h"
 #include "hostkit/jtag/sim_cable.h"
 #include "jtagsim/bitstream.h"
+#include "jtagsim_process.h"
 #include "platform/dispatch_call.h"
 #include "platform/guids.h"
 #include "platform/interfaces.h"
@@ -16,12 +19,20 @@ using com::Call;
 
 namespace {
 
-class ProgrammingSequence : public ::testing::Test {
+constexpr const char* kChain = "XC6SLX9,EP2AGX95EF29C5,EP2AGX45CU17C4";
+
+std::unique_ptr<hostkit::Cable> cable_for(bool remote,
+                                          std::unique_ptr<hostjtag_test::JtagsimServer>& server) {
+    if (!remote) return hostkit::make_sim_cable(kChain);
+    server = std::make_unique<hostjtag_test::JtagsimServer>(kChain);
+    return std::make_unique<hostkit::RemoteBitbangCable>("127.0.0.1", static_cast<uint16_t>(server->port()));
+}
+
+class ProgrammingSequence : public ::testing::TestWithParam<bool> {
 protected:
     ProgrammingSequence() {
         // Three devices; the target, an EP2AGX95E, in the middle.
-        channel = hostkit::make_object<hostkit::JtagChannel>(
-            hostkit::make_sim_cable("XC6SLX9,EP2AGX95EF29C5,EP2AGX45CU17C4"));
+        channel = hostkit::make_object<hostkit::JtagChannel>(cable_for(GetParam(), server));
         auto known = [](uint32_t id) {
             return id == 0x025130DDu || id == 0x025120DDu ? std::optional<int>(10) : std::nullopt;
         };
@@ -104,18 +115,19 @@ protected:
     }
 
     static constexpr int32_t kIndex = 1;
+    std::unique_ptr<hostjtag_test::JtagsimServer> server;
     com::ComPtr<hostkit::JtagChannel> channel;
     com::IDispatch* ch = nullptr;
     com::ComPtr<com::IJTagPinAccess> pins;
 };
 
-TEST_F(ProgrammingSequence, AFreshDeviceIsNotConfiguredAndHasNoUserCode) {
+TEST_P(ProgrammingSequence, AFreshDeviceIsNotConfiguredAndHasNoUserCode) {
     EXPECT_FALSE(configured());
     EXPECT_EQ(usercode(), 0xFFFFFFFFu);
     EXPECT_EQ(channel->open_depth(), 0);
 }
 
-TEST_F(ProgrammingSequence, ABitstreamClockedThroughThePinsConfiguresTheDevice) {
+TEST_P(ProgrammingSequence, ABitstreamClockedThroughThePinsConfiguresTheDevice) {
     jtagsim::Bitstream b;
     b.idcode = 0x025130DD;
     b.usercode = 0x1234ABCD;
@@ -124,12 +136,15 @@ TEST_F(ProgrammingSequence, ABitstreamClockedThroughThePinsConfiguresTheDevice) 
     EXPECT_EQ(usercode(), 0x1234ABCDu);
 }
 
-TEST_F(ProgrammingSequence, ABitstreamForAnotherDeviceLeavesItUnconfigured) {
+TEST_P(ProgrammingSequence, ABitstreamForAnotherDeviceLeavesItUnconfigured) {
     jtagsim::Bitstream b;
     b.idcode = 0x025120DD; // an EP2AGX45's
     b.usercode = 0x1234ABCD;
     program(jtagsim::write_bitstream(b, 4096), 175);
     EXPECT_FALSE(configured());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cables, ProgrammingSequence, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "RemoteBitbang" : "InProcess"; });
 
 } // namespace
