@@ -3,9 +3,11 @@
 #pragma once
 
 #include "driver/catalog/catalog.h"
+#include "driver/pins/device_pin_data.h"
 #include "driver/tarsen_driver.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,15 @@ public:
     int32_t GetGlobalClockCount() override;
     int32_t GetConfigMemorySize() override;
 
+    // Pins and I/O standards of the variant's pin table (device_data_pins.cpp).
+    int32_t GetDevicePinCount() override;
+    int32_t GetDeviceIOCount() override;
+    com::DispatchPtr GetDevicePin(int32_t Index) override;
+    int32_t GetDiffPairCount() override;
+    int32_t GetHighSpeedDiffPairCount() override;
+    int32_t GetIOStandardCount() override;
+    com::DispatchPtr GetIOStandard(int32_t Index) override;
+
 protected:
     bool SupportsCPLD() override;
     bool SupportsFPGA() override;
@@ -61,8 +72,14 @@ protected:
 private:
     const TDevicePackageResources& Resources() const;
 
+    const TPinSetParameters& PinTable() const;
+
     const TDeviceKind FKind;
     const TDeviceParameters* const FRow;
+
+public:
+    // The pin objects, one per row of the pin table; empty until the first GetDevicePin.
+    std::vector<std::unique_ptr<TDevicePinData>> Pins;
 };
 
 } // namespace tarsen
