@@ -81,8 +81,14 @@ std::vector<int> split_instruction_lengths(const std::vector<uint8_t>& capture,
 
     // The capture begins with the device nearest TDO (the last index). Depth-first, shortest first
     // for unknown devices, so an unknown device ends at the first place the next one can start.
+    // A (device, position) that led nowhere once leads nowhere again: remembering it keeps the search
+    // polynomial even for a capture that does not split at all.
+    std::vector<uint8_t> dead((count + 1) * (total + 1), 0);
     std::function<bool(size_t, size_t)> place = [&](size_t k, size_t pos) -> bool {
         if (k == count) return pos == total;
+        uint8_t& known_dead = dead[k * (total + 1) + pos];
+        if (known_dead) return false;
+        known_dead = 1; // a success ends the whole search, so only failures are ever met again
         const size_t device = count - 1 - k;
         if (!starts_capture(pos)) return false;
         if (known[device]) {

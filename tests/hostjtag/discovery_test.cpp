@@ -97,6 +97,17 @@ TEST(SplitInstructionLengths, Cases) {
     }
 }
 
+TEST(SplitInstructionLengths, ACaptureThatCannotSplitIsRefusedWithoutSearchingEveryWay) {
+    // Forty unknown devices over "10" repeated, and the device nearest TDI known to be 7 bits: no
+    // split exists, and there are astronomically many ways to try.
+    std::string capture;
+    for (int i = 0; i < 300; ++i)
+        capture += "10";
+    std::vector<std::optional<int>> known(41, std::nullopt);
+    known[0] = 7;
+    EXPECT_THROW(split_instruction_lengths(bits(capture), known), std::runtime_error);
+}
+
 TEST(SplitInstructionLengths, AnEmptyChainHasNoInstructionBits) {
     EXPECT_TRUE(split_instruction_lengths({}, {}).empty());
     EXPECT_THROW(split_instruction_lengths(bits("10"), {}), std::runtime_error);
