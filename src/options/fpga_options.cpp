@@ -4,7 +4,9 @@
 #include "options/option_matching.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace tarsen {
 
@@ -122,6 +124,45 @@ struct TMacro {
     std::string LinePattern, LineText;   // "$FLAG.4Value"
 };
 
+// Which options' macros can occur in a line: a macro "$FLAG.Value" or "$FLAG.4Value" needs "$", the
+// flag in any case and "." at some place of the line. Marking the candidates lets a line be checked
+// against the few options it names instead of every option of the set; the expansion itself (order,
+// case, passes) is the same as trying every option.
+class TMacroIndex {
+public:
+    explicit TMacroIndex(const std::vector<const TFPGAOption_Abstract*>& options) {
+        for (size_t i = 0; i < options.size(); ++i) {
+            const std::string key = platform::ToLowerAscii(options[i]->Flag);
+            FLongest = std::max(FLongest, key.size());
+            FByFlag[key].push_back(i);
+        }
+    }
+    // Marks the options whose macros the line may hold; false when it can hold none.
+    bool Mark(const std::string& line, std::vector<char>& candidate) const {
+        std::fill(candidate.begin(), candidate.end(), 0);
+        bool any = false;
+        std::string key;
+        for (size_t dollar = line.find('$'); dollar != std::string::npos;
+             dollar = line.find('$', dollar + 1)) {
+            for (size_t dot = line.find('.', dollar + 1); dot != std::string::npos;
+                 dot = line.find('.', dot + 1)) {
+                if (dot - dollar - 1 > FLongest) break;
+                key = platform::ToLowerAscii(line.substr(dollar + 1, dot - dollar - 1));
+                auto found = FByFlag.find(key);
+                if (found == FByFlag.end()) continue;
+                for (size_t i : found->second)
+                    candidate[i] = 1;
+                any = true;
+            }
+        }
+        return any;
+    }
+
+private:
+    std::unordered_map<std::string, std::vector<size_t>> FByFlag;
+    size_t FLongest = 0;
+};
+
 size_t TotalSize(const TStringList& lines) {
     size_t size = 0;
     for (const std::string& line : lines)
@@ -165,18 +206,26 @@ bool TFPGAOptions::GetLines(bool IsCmd, TStringList& Strings, const std::string&
     for (const TFPGAOption_Abstract* option : matching)
         macros.push_back({"$" + option->Flag + ".Value", option->GetValue(), "$" + option->Flag + ".4Value",
                           option->GetValueFor(IsCmd)});
+    const TMacroIndex index(matching);
+    std::vector<char> candidate(macros.size());
     size_t total = TotalSize(Strings);
     const size_t budget = total + kMaxExpandedLinesSize;
     for (int pass = 0; pass < 16; ++pass) {
         bool changed = false;
         for (std::string& line : Strings) {
-            if (line.find('$') == std::string::npos) continue;
+            if (!index.Mark(line, candidate)) continue;
             const size_t before = line.size();
             try {
-                for (const TMacro& macro : macros) {
+                for (size_t i = 0; i < macros.size(); ++i) {
+                    if (!candidate[i]) continue;
                     const size_t room = budget - (total - before);
-                    changed |= ReplaceAllIgnoringCase(line, macro.ValuePattern, macro.ValueText, room);
-                    changed |= ReplaceAllIgnoringCase(line, macro.LinePattern, macro.LineText, room);
+                    bool replaced =
+                        ReplaceAllIgnoringCase(line, macros[i].ValuePattern, macros[i].ValueText, room);
+                    replaced |= ReplaceAllIgnoringCase(line, macros[i].LinePattern, macros[i].LineText, room);
+                    if (!replaced) continue;
+                    changed = true;
+                    // New text may hold macros of the options after this one.
+                    if (!index.Mark(line, candidate)) break;
                 }
             } catch (const std::length_error&) {
                 throw std::runtime_error("option macros grow the lines by more than " +
