@@ -80,6 +80,7 @@ TEST_F(ChildOrder, ACycleOfDependenciesDoesNotHangTheInsertion) {
     Flow(root).AddChildStage(Flow(a));
     Flow(root).AddChildStage(Flow(b));
     EXPECT_EQ(ChildNames(Flow(root)).size(), 2u);
+    Flow(a).ClearDependencies(); // counted references in a cycle: the owner breaks it
 }
 
 TEST_F(ChildOrder, ChildrenKnowTheirCategoryUntilItClearsThem) {

@@ -219,6 +219,7 @@ TEST_F(Dependencies, ACycleOfDependenciesFailsInsteadOfRecursingForever) {
     EXPECT_EQ(Request(p, FlowRequest::run), eFlowRun_Failure);
     EXPECT_TRUE(log->executed.empty());
     EXPECT_FALSE(runner->running());
+    Flow(p).ClearDependencies(); // counted references in a cycle: the owner breaks it
 }
 
 TEST_F(Dependencies, ACategoryWithoutChildrenCannotRunButSucceedsWhenRunAnyway) {
