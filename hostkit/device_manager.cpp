@@ -1,8 +1,11 @@
 #include "hostkit/device_manager.h"
 
-#include "hostkit/host_object.h"
 #include "platform/dispatch_call.h"
 #include "platform/files.h"
+
+#include <charconv>
+#include <ini.h>
+#include <stdexcept>
 
 namespace hostkit {
 
@@ -10,25 +13,159 @@ using namespace com;
 
 namespace {
 
-class ManagerObject : public TableObject<ManagerObject> {
-public:
-    ManagerObject() : TableObject("DeviceManager") {}
-    static const DispatchTable<ManagerObject>& members() {
-        static const DispatchTable<ManagerObject> table = {
-            {0x7B0C2, Member<&ManagerObject::device_by_name>},
-        };
-        return table;
-    }
-    DispatchPtr device_by_name(std::string name) { return DeviceManager::instance().device(name); }
+// What the host knows of the families it ships with.
+struct BuiltInParameter {
+    const char* family;
+    const char* name;
+    const char* value;
 };
+constexpr BuiltInParameter kBuiltInFamilies[] = {
+    {"Arria2GX", "NameUsedByVendor", "Arria II GX"},
+    {"Arria2GX", "ND_ActiveDisengage", "True"},
+};
+
+std::string trim(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
 
 } // namespace
 
+std::optional<bool> parse_boolean_word(const std::string& text) {
+    const std::string word = platform::ToLowerAscii(trim(text));
+    if (word == "1" || word == "true" || word == "yes" || word == "on") return true;
+    if (word == "0" || word == "false" || word == "no" || word == "off") return false;
+    return std::nullopt;
+}
+
+std::optional<int32_t> parse_decimal(const std::string& text) {
+    const std::string t = trim(text);
+    const char* begin = t.data();
+    const char* end = begin + t.size();
+    if (begin != end && *begin == '+') ++begin;
+    if (begin == end || (*begin == '-' && begin != t.data())) return std::nullopt;
+    int32_t value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// ---- family
+
+DeviceFamily::DeviceFamily(std::string name) : TableObject("DeviceFamily"), name_(std::move(name)) {}
+
+const DispatchTable<DeviceFamily>& DeviceFamily::members() {
+    static const DispatchTable<DeviceFamily> table = {
+        {0x7B0AF, Member<&DeviceFamily::parameter_text>},
+        {0x7B0B0, Member<&DeviceFamily::parameter_boolean>},
+        {0x7B0B1, Member<&DeviceFamily::parameter_integer>},
+        {0x7B0B8, Member<&DeviceFamily::has_parameter>},
+        {0x7B0B9, Member<&DeviceFamily::has_integer_parameter>},
+    };
+    return table;
+}
+
+const std::string* DeviceFamily::find(const std::string& name) const {
+    for (const auto& [key, value] : parameters_)
+        if (platform::SameTextIgnoringCase(key, name)) return &value;
+    return nullptr;
+}
+
+void DeviceFamily::set_parameter(const std::string& name, const std::string& value) {
+    for (auto& [key, old] : parameters_) {
+        if (platform::SameTextIgnoringCase(key, name)) {
+            old = value;
+            return;
+        }
+    }
+    parameters_.emplace_back(name, value);
+}
+
+bool DeviceFamily::remove_parameter(const std::string& name) {
+    for (auto it = parameters_.begin(); it != parameters_.end(); ++it) {
+        if (platform::SameTextIgnoringCase(it->first, name)) {
+            parameters_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string DeviceFamily::parameter_text(std::string name) {
+    const std::string* value = find(name);
+    return value ? *value : std::string();
+}
+
+bool DeviceFamily::parameter_boolean(std::string name) {
+    const std::string* value = find(name);
+    return value && parse_boolean_word(*value).value_or(false);
+}
+
+int32_t DeviceFamily::parameter_integer(std::string name) {
+    const std::string* value = find(name);
+    if (!value) throw std::invalid_argument("family " + name_ + " has no parameter " + name);
+    const std::optional<int32_t> number = parse_decimal(*value);
+    if (!number)
+        throw std::invalid_argument("parameter " + name + " of family " + name_ + " is not an integer");
+    return *number;
+}
+
+bool DeviceFamily::has_parameter(std::string name) {
+    return find(name) != nullptr;
+}
+
+bool DeviceFamily::has_integer_parameter(std::string name) {
+    const std::string* value = find(name);
+    return value && parse_decimal(*value).has_value();
+}
+
+// ---- family manager
+
+const DispatchTable<FamilyManager>& FamilyManager::members() {
+    static const DispatchTable<FamilyManager> table = {
+        {0x7B0BC, Member<&FamilyManager::family_by_name>},
+    };
+    return table;
+}
+
+DispatchPtr FamilyManager::family_by_name(std::string name) {
+    DeviceFamily* family = DeviceManager::instance().find_family(name);
+    return family ? DispatchPtr(family) : DispatchPtr();
+}
+
+// ---- device manager
+
 DeviceManager& DeviceManager::instance() {
-    // Never destroyed: the driver objects it refers to belong to the plug-in, which frees them at exit
-    // in an order the host does not control.
-    static DeviceManager* manager = new DeviceManager;
+    // Never destroyed: the plug-in may still hold references when the process ends, and the driver
+    // objects it lists belong to the plug-in, which frees them at exit in an order the host does not control.
+    static DeviceManager* manager = [] {
+        auto* m = new DeviceManager();
+        m->AddRef();
+        return m;
+    }();
     return *manager;
+}
+
+DeviceManager::DeviceManager() : TableObject("DeviceManager"), family_manager_(make_object<FamilyManager>()) {
+    reset();
+}
+
+const DispatchTable<DeviceManager>& DeviceManager::members() {
+    static const DispatchTable<DeviceManager> table = {
+        {0x7B0C2, Member<&DeviceManager::device_by_name>},
+        {0x7B0CE, Member<&DeviceManager::family_manager>},
+    };
+    return table;
+}
+
+DispatchPtr DeviceManager::family_manager() {
+    return DispatchPtr(family_manager_.get());
+}
+
+DispatchPtr DeviceManager::device_by_name(std::string name) {
+    return device(name);
 }
 
 int DeviceManager::add_plugin_devices(const Plugin& plugin) {
@@ -56,19 +193,63 @@ DispatchPtr DeviceManager::device(const std::string& name) const {
 }
 
 DispatchPtr DeviceManager::object() {
-    if (devices_.empty()) return {};
-    if (!object_) object_ = DispatchPtr(make_object<ManagerObject>().get());
-    return object_;
+    return available_ ? DispatchPtr(this) : DispatchPtr();
+}
+
+DeviceFamily* DeviceManager::find_family(const std::string& name) const {
+    for (const auto& family : families_)
+        if (platform::SameTextIgnoringCase(family->family_name(), name)) return family.get();
+    return nullptr;
+}
+
+DeviceFamily& DeviceManager::family(const std::string& name) {
+    if (DeviceFamily* found = find_family(name)) return *found;
+    families_.push_back(make_object<DeviceFamily>(name));
+    return *families_.back().get();
+}
+
+bool DeviceManager::remove_family(const std::string& name) {
+    for (auto it = families_.begin(); it != families_.end(); ++it) {
+        if (platform::SameTextIgnoringCase((*it)->family_name(), name)) {
+            families_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeviceManager::load_families(const std::string& path) {
+    auto handler = [](void* user, const char* section, const char* name, const char* value) -> int {
+        static_cast<DeviceManager*>(user)->family(section).set_parameter(name, value);
+        return 1;
+    };
+    if (ini_parse(path.c_str(), handler, this) < 0)
+        throw std::runtime_error("cannot read device families from " + path);
+}
+
+std::string DeviceManager::print() const {
+    std::string out;
+    for (const auto& family : families_) {
+        out += family->family_name() + "\n";
+        for (const auto& [name, value] : family->parameters())
+            out += "  " + name + " = " + value + "\n";
+    }
+    return out;
 }
 
 void DeviceManager::reset() {
     devices_.clear();
+    families_.clear();
+    available_ = true;
+    for (const BuiltInParameter& p : kBuiltInFamilies)
+        family(p.family).set_parameter(p.name, p.value);
 }
 
 } // namespace hostkit
 
 extern "C" __attribute__((visibility("default"))) com::HRESULT GetDeviceManager(com::IDispatch** object) {
     if (!object) return com::E_POINTER;
+    *object = nullptr;
     *object = hostkit::DeviceManager::instance().object().detach();
-    return com::S_OK;
+    return *object ? com::S_OK : com::E_FAIL;
 }

@@ -11,6 +11,12 @@ public:
     explicit TDevice_Arria2GXDriver(TDeviceKind kind);
     std::string CoreGen_OutputExtension() override;
 
+    // JTAG device operations on the device the host placed this driver on.
+    bool ResetDevice() override;
+    int16_t GetDeviceState() override;
+    int32_t ProgramDevice(const std::string& FileName) override;
+    uint32_t ReadUserCode() override;
+
 protected:
     com::DispatchPtr CreateProcessFlow(int32_t Kind) override;
 };

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/host_lookup.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
@@ -140,6 +142,10 @@ void WriteFileText(const std::string& path, const std::string& text) {
 }
 
 uint32_t TickCount() {
+    // The host's tick counter when it has one (the system's on Windows), else the monotonic clock.
+    using Entry = uint32_t();
+    static Entry* const host = FindHostFunction<Entry>("kernel32.dll", "GetTickCount");
+    if (host) return host();
     using namespace std::chrono;
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

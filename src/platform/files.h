@@ -31,7 +31,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path); // throws std::runt
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 
-// Milliseconds from a monotonic clock, as a 32-bit tick counter that wraps.
+// Milliseconds as a 32-bit tick counter that wraps: the host's counter ("GetTickCount") when it has
+// one, else a monotonic clock.
 uint32_t TickCount();
 
 std::string ToUpperAscii(std::string text);

@@ -22,6 +22,11 @@ inline constexpr const char* kEditVHDLModule = "EditVHDL.DLL";
 inline constexpr const char* kEditVHDLEntry = "GetEditVHDLSynthesizer";
 inline constexpr const char* kClientModule = "Client.DLL";
 inline constexpr const char* kClientEntry = "GetClient";
+// The percent-progress display: begin (caption as UTF-16, total), one step, end.
+inline constexpr const char* kProgressModule = kClientModule;
+inline constexpr const char* kProgressBeginEntry = "PercentProgress_Begin";
+inline constexpr const char* kProgressStepEntry = "PercentProgress_Step";
+inline constexpr const char* kProgressEndEntry = "PercentProgress_End";
 
 } // namespace platform
 
