@@ -15,7 +15,7 @@ constexpr DISPID kSupportsServiceId = 0x3FF;
 
 TAbstractSupportService::~TAbstractSupportService() {
     // A reference-counted object freed with references still counted: reported, never thrown.
-    if (FRefCount.load() != 0 && ChecksCountOnDestroy()) std::fprintf(stderr, "Invalid Pointer\n");
+    if (FRefCount.load() != 0 && FChecksCountOnDestroy) std::fprintf(stderr, "Invalid Pointer\n");
 }
 
 void* TAbstractSupportService::FindInterface(const GUID& iid) {

@@ -46,8 +46,9 @@ protected:
                                         com::EXCEPINFO* excepInfo, uint32_t* argErr);
     // Interfaces beyond IUnknown, IDispatch and the support service.
     virtual void* FindInterface(const com::GUID& iid);
-    // Whether destruction with references still counted is an error (the root's check).
-    virtual bool ChecksCountOnDestroy() const { return true; }
+    // Whether destruction with references still counted is an error (the root's check). A plain flag,
+    // not a virtual: the base destructor that reads it can no longer reach a derived override.
+    bool FChecksCountOnDestroy = true;
 
     std::atomic<int32_t> FRefCount{0};
 };

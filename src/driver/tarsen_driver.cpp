@@ -18,6 +18,7 @@ namespace tarsen {
 using namespace com;
 
 TTarsenDriver::TTarsenDriver(const std::string& coreExt) : FCoreExt(coreExt) {
+    FChecksCountOnDestroy = false;
     // The host application's window owns every window the library creates from now on.
     THostObject client = HostClient();
     if (client.Assigned()) platform::SetOwnerWindow(client.Call<int32_t>(0x1E6));

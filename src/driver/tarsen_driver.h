@@ -187,7 +187,6 @@ public:
 
 protected:
     void* FindInterface(const com::GUID& iid) override;
-    bool ChecksCountOnDestroy() const override { return false; }
 
     virtual int32_t RegisterAddressInstruction();
     virtual int32_t RegisterDataInstruction();
