@@ -3,6 +3,8 @@
 # undefined-behaviour sanitizers; then a short run of every fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Compiler cache hits across clones of the repository.
+export CCACHE_BASEDIR="$root"
 cd "$root"
 jobs=$(nproc)
 
