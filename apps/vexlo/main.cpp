@@ -1,17 +1,25 @@
 // vexlo: the command-line host. Loads the plug-in as the host platform does and lets a person ask it
 // everything it offers.
 #include "command.h"
+#include "hostkit/host.h"
 #include "hostkit/journal.h"
+#include "platform/files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/core.h>
 
 namespace vexlo {
 
 hostkit::Plugin& Context::plugin() {
-    if (!plugin_)
+    if (!plugin_) {
         plugin_ = std::make_unique<hostkit::Plugin>(plugin_path.empty() ? hostkit::Plugin::default_path()
                                                                         : plugin_path);
+        // As an installed plug-in, its folder is in the host's plug-in registry (where its
+        // TarsenConfig.ini is looked for).
+        hostkit::Host::instance().plugin_registry().push_back(
+            {platform::ExtractFilePath(std::filesystem::absolute(plugin_->path()).string()), false});
+    }
     return *plugin_;
 }
 

@@ -1,5 +1,6 @@
 #include "driver/device_arria2gx_driver.h"
 
+#include "flow/flow_stage_download.h"
 #include "jtag/device_register.h"
 #include "jtag/device_state.h"
 #include "jtag/program_bitstream.h"
@@ -28,9 +29,13 @@ uint32_t TDevice_Arria2GXDriver::ReadUserCode() {
     return static_cast<uint32_t>(ReadJTagUserCode(DeviceChannel(), DeviceChainIndex()));
 }
 
-// Kind 0 is the Altera build flow and kind 1 the download stage; both arrive with the build-flow
-// module. Until then every kind yields an empty flow, as the generic factory does.
+// Kind 1 is the download stage for ".RBF" files; kind 0, the Altera build flow, arrives with the build
+// stages and until then is empty, as every other kind.
 com::DispatchPtr TDevice_Arria2GXDriver::CreateProcessFlow(int32_t Kind) {
+    if (Kind == 1) {
+        auto stage = TAbstractProcessFlow::Create<TFlowStage_DownloadFPGA>(".RBF", AsDispatch());
+        return com::DispatchPtr(stage->AsDispatch());
+    }
     return TDeviceData::CreateProcessFlow(Kind);
 }
 

@@ -39,6 +39,10 @@ void ShowMessageBox(const std::string& text, const std::string& caption, unsigne
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
 }
 
+void ProcessPaintMessages() {
+    if (auto entry = FindHostFunction<void()>("user32.dll", "ProcessPaintMessages")) entry();
+}
+
 void SetOwnerWindow(long long handle) {
     ownerWindow = handle;
 }

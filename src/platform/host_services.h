@@ -18,6 +18,10 @@ enum MessageBoxButtons : unsigned { MB_OK = 0 };
 // them); otherwise the text goes to standard error.
 void ShowMessageBox(const std::string& text, const std::string& caption, unsigned buttons = MB_OK);
 
+// Lets the repaints that are waiting run: only paint messages are dispatched; a quit request met on
+// the way stays posted. Done by the host's message loop ("ProcessPaintMessages"); nothing without one.
+void ProcessPaintMessages();
+
 // The window that owns the library's windows (the host application's, when known).
 void SetOwnerWindow(long long handle);
 long long OwnerWindow();

@@ -1,0 +1,136 @@
+// vexlo program FILE.rbf: the driver's download stage on a device of the chain: reset, the bitstream
+// shifted in bit by bit, start-up. Draws the host's percent progress as a bar on a terminal, prints the
+// flow's messages (with the throughput line) and any error box, and ends with the device state. Exit
+// status 1 when the device is not configured afterwards.
+#include "command.h"
+#include "device_target.h"
+#include "hostkit/device_manager.h"
+#include "hostkit/flow_runner.h"
+#include "hostkit/journal.h"
+#include "hostkit/percent_progress.h"
+#include "hostkit/workspace.h"
+#include "output.h"
+#include "platform/files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace vexlo {
+namespace {
+
+struct ProgramOptions {
+    JtagOptions jtag;
+    std::string file;
+    std::vector<std::string> family_parameters; // NAME=VALUE
+    bool no_progress = false;
+};
+
+// Message boxes put on one line each: "Error: Failed To Program Device: ..."
+std::string box_line(const std::string& recorded) {
+    std::string line;
+    for (char c : recorded) {
+        if (c == '\r' || c == '\n') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+// Prints the panel's messages that were not printed yet.
+class MessagePrinter {
+public:
+    void print_new() {
+        const auto& messages = hostkit::Workspace::instance().messages().messages();
+        for (; printed_ < messages.size(); ++printed_)
+            fmt::print("{}\n", messages[printed_].text());
+        std::fflush(stdout);
+    }
+
+private:
+    size_t printed_ = 0;
+};
+
+void set_family_parameters(const DeviceTarget& target, const std::vector<std::string>& parameters) {
+    if (parameters.empty()) return;
+    const std::string family = device_call<std::string>(target, 0x7AE56, "family name");
+    for (const std::string& p : parameters) {
+        const size_t eq = p.find('=');
+        if (eq == std::string::npos || eq == 0)
+            throw UserError("--family-param \"" + p + "\": write NAME=VALUE");
+        hostkit::DeviceManager::instance().family(family).set_parameter(p.substr(0, eq), p.substr(eq + 1));
+    }
+}
+
+void run_program(Context& context, const ProgramOptions& o) {
+    const std::string extension = platform::ExtractFileExt(o.file);
+    if (!platform::SameTextIgnoringCase(extension, ".rbf"))
+        throw UserError("\"" + o.file + "\": the download stage programs raw bitstream files (.rbf)");
+    const std::string path = std::filesystem::absolute(o.file).lexically_normal().string();
+
+    const DeviceTarget target = open_device_target(context, o.jtag);
+    set_family_parameters(target, o.family_parameters);
+    const com::DispatchPtr flow = device_call<com::DispatchPtr>(target, 0x7AFEF, "download flow");
+    if (!flow) throw UserError(target.name() + " has no download flow");
+    com::Call(flow.get(), 0x7AFAC, path); // the design's base path: the stage programs base + ".RBF"
+
+    MessagePrinter printer;
+    const bool bar = !o.no_progress && !context.json && isatty(STDERR_FILENO);
+    if (!context.json) {
+        fmt::print("Programming {} over {} with {}\n", target.where(),
+                   target.session->channel().tap().cable().name(), path);
+        std::fflush(stdout);
+        hostkit::PercentProgress::instance().set_display([&](const hostkit::ProgressState& s) {
+            printer.print_new(); // what the flow said before the transfer comes before the bar
+            if (!bar) return;
+            fmt::print(stderr, "\r{}", hostkit::render_progress_bar(s));
+            if (!s.running) fmt::print(stderr, "\n");
+            std::fflush(stderr);
+        });
+    }
+
+    auto runner = hostkit::make_object<hostkit::FlowRunner>();
+    const int32_t result = runner->run(flow.get(), hostkit::FlowRequest::run);
+    hostkit::PercentProgress::instance().set_display(nullptr);
+    const int32_t state = device_call<int32_t>(target, 0x7AFEB, "state query");
+    const std::vector<std::string> boxes = hostkit::Journal::instance().lines("messagebox");
+
+    if (context.json) {
+        std::string messages, errors;
+        for (const auto& m : hostkit::Workspace::instance().messages().messages())
+            messages += (messages.empty() ? "" : ", ") + json_escape(m.text());
+        for (const std::string& b : boxes)
+            errors += (errors.empty() ? "" : ", ") + json_escape(box_line(b));
+        fmt::print("{{\"device\": {}, \"index\": {}, \"file\": {}, \"result\": \"{}\", \"messages\": [{}], "
+                   "\"message_boxes\": [{}], \"state\": {}, \"configured\": {}}}\n",
+                   json_escape(target.name()), target.index, json_escape(path),
+                   hostkit::flow_result_name(result), messages, errors, state, state == 2 ? "true" : "false");
+    } else {
+        printer.print_new();
+        for (const std::string& b : boxes)
+            fmt::print("{}\n", box_line(b));
+        fmt::print("{}: {} (state {})\n", target.where(), state_text(state), state);
+    }
+    if (state != 2) throw ExitCode{1};
+}
+
+const CommandRegistration registration(54, [](CLI::App& app, Context& context) {
+    static ProgramOptions options;
+    auto* sub = app.add_subcommand("program", "program a device on the chain with a raw bitstream (.rbf)");
+    sub->add_option("file", options.file, "the bitstream file (.rbf)")->required();
+    add_jtag_options(sub, options.jtag, true);
+    sub->add_option("--family-param", options.family_parameters,
+                    "NAME=VALUE: set a parameter of the device's family in the host's device manager "
+                    "(ND_ActiveDisengage, ND_ProgramBitsToIgnore)");
+    sub->add_flag("--no-progress", options.no_progress, "no progress bar, even on a terminal");
+    sub->footer("Examples:\n  jtagsim bitstream --device EP2AGX45CU17C4 --out design.rbf\n"
+                "  vexlo program design.rbf\n"
+                "  vexlo program design.rbf --cable remote_bitbang://127.0.0.1:3335 --chain "
+                "EP2AGX95EF29C5,EP2AGX45CU17C4 --index 1");
+    sub->callback([&context] { run_program(context, options); });
+});
+
+} // namespace
+} // namespace vexlo
