@@ -1,5 +1,6 @@
 #include "hostkit/project.h"
 
+#include "hostkit/journal.h"
 #include "platform/files.h"
 
 #include <cstdio>
@@ -51,11 +52,19 @@ Project::Project(std::string path) : TableObject("Project"), path_(std::move(pat
 // Members of the project object; other host services add theirs here.
 const DispatchTable<Project>& Project::members() {
     static const DispatchTable<Project> table = {
-        {0x7A15E, Member<&Project::full_path>},
-        {0x7A171, Member<&Project::user_id_text>},
-        {0x7A17E, Member<&Project::options_storage>},
+        {0x7A158, Member<&Project::add_generated_file>}, {0x7A15E, Member<&Project::full_path>},
+        {0x7A171, Member<&Project::user_id_text>},       {0x7A17E, Member<&Project::options_storage>},
+        {0x7A1A6, Member<&Project::owner_project>},
     };
     return table;
+}
+
+void Project::add_generated_file(std::string path) {
+    if (path.empty()) throw std::invalid_argument("generated file without a path");
+    for (const std::string& known : generated_files_)
+        if (platform::SameTextIgnoringCase(known, path)) return;
+    Journal::instance().record("project", platform::ExtractFileName(path_) + ": generated " + path);
+    generated_files_.push_back(std::move(path));
 }
 
 std::string Project::name() const {

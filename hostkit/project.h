@@ -45,14 +45,24 @@ public:
     // Writes the file (also done after every change); throws when it cannot be written.
     void save() const;
 
+    // Files a build added to the project as generated (add generated file, 7A158), in order; a file
+    // added again is listed once.
+    const std::vector<std::string>& generated_files() const { return generated_files_; }
+    // The project this one belongs to (owner project, 7A1A6); empty by default.
+    void set_owner(com::DispatchPtr owner) { owner_ = std::move(owner); }
+
     // Dispatch members.
     std::string full_path() { return path_; }
     std::string user_id_text() { return user_id(); }
     com::DispatchPtr options_storage();
+    void add_generated_file(std::string path);
+    com::DispatchPtr owner_project() { return owner_; }
 
 private:
     std::string path_;
     ProjectFile file_;
+    std::vector<std::string> generated_files_;
+    com::DispatchPtr owner_;
 };
 
 // The projects the host has open, one object per file, so that every holder sees the same storage.

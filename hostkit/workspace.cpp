@@ -1,6 +1,7 @@
 #include "hostkit/workspace.h"
 
 #include "hostkit/journal.h"
+#include "hostkit/project.h"
 #include "platform/files.h"
 
 #include <stdexcept>
@@ -47,57 +48,40 @@ int32_t Workspace::output_view_number() {
 }
 
 DispatchPtr Workspace::project_by_path(std::string path) {
-    for (const OpenProject& p : projects_)
-        if (platform::SameTextIgnoringCase(p.path, path)) return p.object;
+    if (path.empty()) return {};
+    if (ComPtr<Project> found = Projects::instance().find(path)) return DispatchPtr(found.get());
+    // The host's file names match without regard to case.
+    const std::string wanted = Projects::normalize(path);
+    for (const ComPtr<Project>& p : Projects::instance().all())
+        if (platform::SameTextIgnoringCase(p->path(), wanted)) return DispatchPtr(p.get());
     return {};
 }
 
 int32_t Workspace::project_count() {
-    return static_cast<int32_t>(projects_.size());
+    return static_cast<int32_t>(Projects::instance().all().size());
 }
 
 DispatchPtr Workspace::project(int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= projects_.size())
+    const auto& all = Projects::instance().all();
+    if (index < 0 || static_cast<size_t>(index) >= all.size())
         throw std::out_of_range("project index " + std::to_string(index));
-    return projects_[static_cast<size_t>(index)].object;
-}
-
-void Workspace::add_project(const std::string& path, DispatchPtr project) {
-    if (!project) throw std::invalid_argument("no project object for " + path);
-    for (OpenProject& p : projects_)
-        if (platform::SameTextIgnoringCase(p.path, path)) {
-            p.object = std::move(project);
-            return;
-        }
-    projects_.push_back({path, std::move(project)});
-    Journal::instance().record("workspace", "project opened: " + path);
-}
-
-bool Workspace::remove_project(const std::string& path) {
-    for (auto it = projects_.begin(); it != projects_.end(); ++it)
-        if (platform::SameTextIgnoringCase(it->path, path)) {
-            projects_.erase(it);
-            return true;
-        }
-    return false;
-}
-
-void Workspace::clear_projects() {
-    projects_.clear();
+    return DispatchPtr(all[static_cast<size_t>(index)].get());
 }
 
 std::string Workspace::print() const {
     std::string out = "Messages:\n" + messages_->print() + "Output (view " +
                       std::to_string(output_.view_number()) + "):\n" + output_.print() + "Projects:\n";
-    for (const OpenProject& p : projects_)
-        out += p.path + "\n";
+    for (const ComPtr<Project>& p : Projects::instance().all()) {
+        out += p->path() + "\n";
+        for (const std::string& file : p->generated_files())
+            out += "  generated: " + file + "\n";
+    }
     return out;
 }
 
 void Workspace::reset() {
     messages_->clear();
     output_.clear();
-    projects_.clear();
     available_ = true;
 }
 

@@ -1,6 +1,7 @@
 // The host's workspace, handed to the plug-in by the exported entry point GetWorkspace: its message
-// manager (the message panel), its output view, and the open projects. One object for the life of the
-// process, so a plug-in that keeps the reference keeps talking to the same workspace; reset() empties it.
+// manager (the message panel), its output view, and the open projects (those of hostkit::Projects). One
+// object for the life of the process, so a plug-in that keeps the reference keeps talking to the same
+// workspace; reset() empties it.
 #pragma once
 
 #include "hostkit/host_object.h"
@@ -28,30 +29,19 @@ public:
     MessageManager& messages() { return *messages_.get(); }
     OutputView& output() { return output_; }
 
-    // Open projects: any host project object, registered with its full path. A path names one project;
-    // paths compare without regard to case, as the host's file system does.
-    void add_project(const std::string& path, com::DispatchPtr project);
-    bool remove_project(const std::string& path);
-    void clear_projects();
-
     // Whether GetWorkspace hands out the workspace (tests of a host without one turn it off).
     void set_available(bool available) { available_ = available; }
     bool available() const { return available_; }
 
-    // Messages, output lines and projects as text.
+    // Messages, output lines and the open projects with their generated files, as text.
     std::string print() const;
-    // Back to an empty workspace (same object, same message manager).
+    // Back to an empty workspace (same object, same message manager); the projects stay open.
     void reset();
 
 private:
     Workspace();
-    struct OpenProject {
-        std::string path;
-        com::DispatchPtr object;
-    };
     com::ComPtr<MessageManager> messages_;
     OutputView output_;
-    std::vector<OpenProject> projects_;
     bool available_ = true;
 };
 

@@ -105,20 +105,6 @@ TEST_F(FlowMessages, ACategoryNamesItsInputDescriptionAsTheDocument) {
     EXPECT_EQ(panel().messages()[0].field("Document"), "Build inputs");
 }
 
-// A project of the host that records the files added to it.
-class RecordingProject : public hostkit::TableObject<RecordingProject> {
-public:
-    RecordingProject() : TableObject("TestProject") {}
-    static const com::DispatchTable<RecordingProject>& members() {
-        static const com::DispatchTable<RecordingProject> table = {
-            {0x7A158, com::Member<&RecordingProject::add_generated_file>},
-        };
-        return table;
-    }
-    void add_generated_file(std::string path) { added.push_back(std::move(path)); }
-    std::vector<std::string> added;
-};
-
 class FlowReports : public FlowTest {
 protected:
     void SetUp() override {
@@ -128,7 +114,6 @@ protected:
         for (const char* name : {"top.RPT", "a.xml", "notes.txt", "top.fit.rpt"})
             platform::WriteFileText(folder + name, "x");
         std::filesystem::create_directory(folder + "sub.rpt");
-        project = hostkit::make_object<RecordingProject>();
         stage = Stage("Fit");
         Flow(stage).SetBasePath(folder + "top.vhd");
     }
@@ -137,33 +122,32 @@ protected:
         FlowTest::TearDown();
     }
     std::string folder;
-    com::ComPtr<RecordingProject> project;
     com::ComPtr<TestStage> stage;
 };
 
 TEST_F(FlowReports, AfterItsWorkAStageAddsTheReportFilesBesideTheDesignSorted) {
-    Workspace::instance().add_project("/work/Design.PrjFpg", com::DispatchPtr(project.get()));
-    Flow(stage).ProjectChanged("/WORK/design.prjfpg");
+    auto project = hostkit::Projects::instance().open(folder + "Design.PrjFpg");
+    Flow(stage).ProjectChanged(platform::ToUpperAscii(folder) + "design.prjfpg");
     EXPECT_EQ(Request(stage, hostkit::FlowRequest::run), eFlowRun_Success);
-    EXPECT_EQ(project->added,
+    EXPECT_EQ(project->generated_files(),
               (std::vector<std::string>{folder + "a.xml", folder + "top.fit.rpt", folder + "top.RPT"}));
     EXPECT_EQ(std::vector<std::string>(stage->ReportFiles().begin(), stage->ReportFiles().end()),
               Names({"*.rpt", "*.xml"}));
 }
 
 TEST_F(FlowReports, WithoutAProjectNothingIsAdded) {
-    Workspace::instance().add_project("/work/Other.PrjFpg", com::DispatchPtr(project.get()));
-    Flow(stage).ProjectChanged("/work/Design.PrjFpg");
+    auto other = hostkit::Projects::instance().open(folder + "Other.PrjFpg");
+    Flow(stage).ProjectChanged(folder + "Design.PrjFpg");
     EXPECT_EQ(Request(stage, hostkit::FlowRequest::run), eFlowRun_Success);
-    EXPECT_TRUE(project->added.empty());
+    EXPECT_TRUE(other->generated_files().empty());
 }
 
 TEST_F(FlowReports, ABasePathWithoutAFolderAddsNothing) {
-    Workspace::instance().add_project("/work/Design.PrjFpg", com::DispatchPtr(project.get()));
-    Flow(stage).ProjectChanged("/work/Design.PrjFpg");
+    auto project = hostkit::Projects::instance().open(folder + "Design.PrjFpg");
+    Flow(stage).ProjectChanged(folder + "Design.PrjFpg");
     Flow(stage).SetBasePath("top.vhd");
     EXPECT_EQ(Request(stage, hostkit::FlowRequest::run), eFlowRun_Success);
-    EXPECT_TRUE(project->added.empty());
+    EXPECT_TRUE(project->generated_files().empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "hostkit/flow_runner.h"
 #include "hostkit/gui_manager.h"
 #include "hostkit/journal.h"
+#include "hostkit/project.h"
 #include "hostkit/workspace.h"
 #include "platform/date_time.h"
 
@@ -89,6 +90,7 @@ class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hostkit::Workspace::instance().reset();
+        hostkit::Projects::instance().reset();
         hostkit::GuiManager::instance().reset();
         hostkit::Journal::instance().clear();
         runner = hostkit::make_object<hostkit::FlowRunner>();
@@ -96,6 +98,7 @@ protected:
     }
     void TearDown() override {
         hostkit::Workspace::instance().reset();
+        hostkit::Projects::instance().reset();
         hostkit::GuiManager::instance().reset();
     }
 

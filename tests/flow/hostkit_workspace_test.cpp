@@ -3,6 +3,7 @@
 #include "hostkit/gui_manager.h"
 #include "hostkit/host.h"
 #include "hostkit/journal.h"
+#include "hostkit/project.h"
 #include "hostkit/workspace.h"
 #include "platform/dispatch_call.h"
 #include "platform/host_lookup.h"
@@ -17,6 +18,7 @@ class HostWorkspace : public ::testing::Test {
 protected:
     void SetUp() override {
         hostkit::Workspace::instance().reset();
+        hostkit::Projects::instance().reset();
         hostkit::GuiManager::instance().reset();
         hostkit::Journal::instance().clear();
         workspace = platform::GetHostObject(platform::kWorkspaceModule, platform::kWorkspaceEntry);
@@ -24,7 +26,10 @@ protected:
         manager = Call<DispatchPtr>(workspace.get(), 0x7C1D9);
         ASSERT_TRUE(manager);
     }
-    void TearDown() override { hostkit::Workspace::instance().reset(); }
+    void TearDown() override {
+        hostkit::Workspace::instance().reset();
+        hostkit::Projects::instance().reset();
+    }
     hostkit::MessageManager& panel() { return hostkit::Workspace::instance().messages(); }
     DispatchPtr workspace, manager;
 };
@@ -96,19 +101,45 @@ TEST_F(HostWorkspace, OutputLinesKeepTheirFlagsAndTheViewHasANumber) {
     EXPECT_EQ(Call<int32_t>(workspace.get(), 0x7A6C7), 9);
 }
 
-TEST_F(HostWorkspace, ProjectsAreFoundByPathIgnoringCaseAndByIndex) {
-    DispatchPtr first = workspace; // any host object stands for a project here
-    DispatchPtr second = manager;
-    hostkit::Workspace::instance().add_project("/d/First.PrjFpg", first);
-    hostkit::Workspace::instance().add_project("/d/Second.PrjPcb", second);
-    EXPECT_EQ(Call<DispatchPtr>(workspace.get(), 0x7A6A5, std::string("/D/first.prjfpg")).get(), first.get());
-    EXPECT_FALSE(Call<DispatchPtr>(workspace.get(), 0x7A6A5, std::string("/d/none.PrjFpg")));
+TEST_F(HostWorkspace, OpenProjectsAreFoundByPathIgnoringCaseAndByIndex) {
+    // Projects are files; opening one writes nothing until it changes.
+    auto first = hostkit::Projects::instance().open("/tmp/flow-ws/First.PrjFpg");
+    auto second = hostkit::Projects::instance().open("/tmp/flow-ws/Second.PrjPcb");
+    EXPECT_EQ(Call<DispatchPtr>(workspace.get(), 0x7A6A5, std::string("/tmp/flow-ws/First.PrjFpg")).get(),
+              static_cast<IDispatch*>(first.get()));
+    EXPECT_EQ(Call<DispatchPtr>(workspace.get(), 0x7A6A5, std::string("/TMP/FLOW-WS/first.prjfpg")).get(),
+              static_cast<IDispatch*>(first.get()));
+    EXPECT_FALSE(Call<DispatchPtr>(workspace.get(), 0x7A6A5, std::string("/tmp/flow-ws/None.PrjFpg")));
+    EXPECT_FALSE(Call<DispatchPtr>(workspace.get(), 0x7A6A5, std::string("")));
     EXPECT_EQ(Call<int32_t>(workspace.get(), 0x7A69C), 2);
-    EXPECT_EQ(Call<DispatchPtr>(workspace.get(), 0x7A69A, int32_t(1)).get(), second.get());
+    EXPECT_EQ(Call<DispatchPtr>(workspace.get(), 0x7A69A, int32_t(1)).get(),
+              static_cast<IDispatch*>(second.get()));
     EXPECT_THROW(Call<DispatchPtr>(workspace.get(), 0x7A69A, int32_t(2)), DispatchError);
-    EXPECT_TRUE(hostkit::Workspace::instance().remove_project("/D/FIRST.PRJFPG"));
+    hostkit::Projects::instance().close("/tmp/flow-ws/First.PrjFpg");
     EXPECT_EQ(Call<int32_t>(workspace.get(), 0x7A69C), 1);
-    hostkit::Workspace::instance().clear_projects(); // drop the references held
+}
+
+TEST_F(HostWorkspace, AProjectRecordsItsGeneratedFilesOnceAndNamesItsOwner) {
+    auto fpga = hostkit::Projects::instance().open("/tmp/flow-ws/Fpga.PrjFpg");
+    auto board = hostkit::Projects::instance().open("/tmp/flow-ws/Board.PrjPcb");
+    IDispatch* project = fpga.get();
+    Call(project, 0x7A158, std::string("/tmp/flow-ws/top.fit.rpt"));
+    Call(project, 0x7A158, std::string("/tmp/flow-ws/top.map.rpt"));
+    Call(project, 0x7A158, std::string("/tmp/flow-ws/TOP.FIT.RPT")); // the same file
+    EXPECT_EQ(fpga->generated_files(),
+              (std::vector<std::string>{"/tmp/flow-ws/top.fit.rpt", "/tmp/flow-ws/top.map.rpt"}));
+    EXPECT_THROW(Call(project, 0x7A158, std::string("")), DispatchError);
+
+    EXPECT_FALSE(Call<DispatchPtr>(project, 0x7A1A6));
+    fpga->set_owner(DispatchPtr(board.get()));
+    EXPECT_EQ(Call<DispatchPtr>(project, 0x7A1A6).get(), static_cast<IDispatch*>(board.get()));
+    fpga->set_owner({});
+
+    const std::string printed = hostkit::Workspace::instance().print();
+    EXPECT_NE(printed.find("/tmp/flow-ws/Fpga.PrjFpg\n  generated: /tmp/flow-ws/top.fit.rpt\n"
+                           "  generated: /tmp/flow-ws/top.map.rpt\n"),
+              std::string::npos)
+        << printed;
 }
 
 TEST_F(HostWorkspace, TheStatusBarIsReachedThroughTheClientsGuiManager) {
