@@ -108,7 +108,7 @@ BitstreamCheck read_bitstream(std::span<const uint8_t> data) {
     size_t design_size = get_u32(data, 16);
     size_t payload_size = get_u32(data, 20);
     if (design_size > kMaxDesignBytes || payload_size > kMaxPayloadBytes)
-        return {std::nullopt, "header names sizes over the format's limits"};
+        return {std::nullopt, "header names sizes over the format's limits (cut or corrupted header)"};
     size_t whole = kHeaderBytes + design_size + payload_size + kCrcBytes;
     if (data.size() < whole)
         return {std::nullopt, fmt::format("truncated: {} of {} bytes", data.size(), whole)};

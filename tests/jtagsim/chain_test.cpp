@@ -1,13 +1,11 @@
 #include "jtagsim/arria_device.h"
 #include "jtagsim/chain.h"
-#include "pin_driver.h"
+#include "jtagsim/pin_master.h"
 
 #include <gtest/gtest.h>
 
 namespace jtagsim {
 namespace {
-
-using testing::PinDriver;
 
 std::vector<bool> concat(std::initializer_list<std::vector<bool>> parts) {
     std::vector<bool> all;
@@ -47,12 +45,12 @@ TEST(ChainSpec, RefusesUnknownAndEmptyNamesWithTheName) {
 
 TEST(ChainScan, IdcodesAfterResetComeOutNearestTdoFirstWithOneBitPerBypassDevice) {
     auto chain = Chain::from_spec("EP2AGX95EF35,NOID_IR8,ARM_DAP");
-    PinDriver jtag(*chain);
+    PinMaster jtag(*chain);
     jtag.reset();
     auto out = jtag.scan_dr(std::vector<bool>(32 + 1 + 32 + 8, true));
-    EXPECT_EQ(PinDriver::value(out, 0, 32), 0x4BA00477u);  // ARM_DAP, nearest TDO
+    EXPECT_EQ(PinMaster::value(out, 0, 32), 0x4BA00477u);  // ARM_DAP, nearest TDO
     EXPECT_FALSE(out[32]);                                 // NOID_IR8 in BYPASS captures 0
-    EXPECT_EQ(PinDriver::value(out, 33, 32), 0x025130DDu); // the Arria
+    EXPECT_EQ(PinMaster::value(out, 33, 32), 0x025130DDu); // the Arria
     // What was shifted in comes out behind them.
     for (size_t i = 65; i < out.size(); ++i)
         EXPECT_TRUE(out[i]) << i;
@@ -60,33 +58,33 @@ TEST(ChainScan, IdcodesAfterResetComeOutNearestTdoFirstWithOneBitPerBypassDevice
 
 TEST(ChainScan, InstructionRegistersCaptureTheirPatternsInChainOrder) {
     auto chain = Chain::from_spec("EP2AGX45CU17,XC6SLX9");
-    PinDriver jtag(*chain);
+    PinMaster jtag(*chain);
     jtag.reset();
     auto out = jtag.scan_ir(std::vector<bool>(16, true));
-    EXPECT_EQ(PinDriver::value(out, 0, 6), 0b010001u); // XC6SLX9 nearest TDO
-    EXPECT_EQ(PinDriver::value(out, 6, 10), arria::kIrCapture);
+    EXPECT_EQ(PinMaster::value(out, 0, 6), 0b010001u); // XC6SLX9 nearest TDO
+    EXPECT_EQ(PinMaster::value(out, 6, 10), arria::kIrCapture);
 }
 
 TEST(ChainScan, UserCodeOfTheMiddleDeviceWithOthersInBypass) {
     auto chain = Chain::from_spec("XC6SLX9,EP2AGX65DF29C5,ARM_DAP");
-    PinDriver jtag(*chain);
+    PinMaster jtag(*chain);
     jtag.reset();
     // IR path from TDO: ARM_DAP (4), Arria (10), XC6SLX9 (6); first bit in lands in the TDO-most one.
     jtag.scan_ir(
-        concat({PinDriver::bits(0xF, 4), PinDriver::bits(arria::kUsercode, 10), PinDriver::bits(0x3F, 6)}));
+        concat({PinMaster::bits(0xF, 4), PinMaster::bits(arria::kUsercode, 10), PinMaster::bits(0x3F, 6)}));
     EXPECT_EQ(chain->device(1).instruction(), arria::kUsercode);
     EXPECT_EQ(chain->device(0).instruction(), 0x3Fu);
     EXPECT_EQ(chain->device(2).instruction(), 0xFu);
     auto out = jtag.scan_dr(std::vector<bool>(34, false));
     EXPECT_FALSE(out[0]); // ARM_DAP bypass
-    EXPECT_EQ(PinDriver::value(out, 1, 32), arria::kUnconfiguredUsercode);
+    EXPECT_EQ(PinMaster::value(out, 1, 32), arria::kUnconfiguredUsercode);
 }
 
 TEST(ChainScan, TrstHoldsEveryTapInReset) {
     auto chain = Chain::from_spec("EP2AGX45CU17,NOID_IR8");
-    PinDriver jtag(*chain);
+    PinMaster jtag(*chain);
     jtag.reset();
-    jtag.scan_ir(concat({PinDriver::bits(0x00, 8), PinDriver::bits(arria::kUsercode, 10)}));
+    jtag.scan_ir(concat({PinMaster::bits(0x00, 8), PinMaster::bits(arria::kUsercode, 10)}));
     chain->set_trst(false);
     for (int i = 0; i < 4; ++i)
         jtag.clock(false);

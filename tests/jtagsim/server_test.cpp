@@ -1,0 +1,260 @@
+// The servers over real loopback sockets: clients one after another, bad input, clients that vanish.
+#include "jtagsim/arria_device.h"
+#include "jtagsim/bitstream.h"
+#include "jtagsim/pin_master.h"
+#include "jtagsim/server.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace jtagsim {
+namespace {
+
+class Client {
+public:
+    explicit Client(uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("connect failed");
+        timeval timeout{10, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    ~Client() { close(); }
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    void send(const std::string& data) {
+        size_t sent = 0;
+        while (sent < data.size()) {
+            ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) throw std::runtime_error("send failed");
+            sent += static_cast<size_t>(n);
+        }
+    }
+    // Exactly `count` bytes, or fewer when the server closes the connection.
+    std::string receive(size_t count) {
+        std::string data;
+        char buffer[4096];
+        while (data.size() < count) {
+            ssize_t n = ::recv(fd_, buffer, std::min(sizeof buffer, count - data.size()), 0);
+            if (n <= 0) break;
+            data.append(buffer, static_cast<size_t>(n));
+        }
+        return data;
+    }
+    // True when the server has closed its side.
+    bool closed_by_server() {
+        char c;
+        return ::recv(fd_, &c, 1, 0) == 0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A remote_bitbang cable: writes pile up and a TDO read sends them with the request.
+class BitbangPort final : public PinPort {
+public:
+    explicit BitbangPort(Client& client) : client_(client) {}
+    void set_pins(bool tck, bool tms, bool tdi) override {
+        pending_ += static_cast<char>('0' + (tck ? 4 : 0) + (tms ? 2 : 0) + (tdi ? 1 : 0));
+        if (pending_.size() > 60000) flush();
+    }
+    bool tdo() override {
+        pending_ += 'R';
+        flush();
+        return client_.receive(1) == "1";
+    }
+    void flush() {
+        client_.send(pending_);
+        pending_.clear();
+    }
+
+private:
+    Client& client_;
+    std::string pending_;
+};
+
+struct RunningServer {
+    std::unique_ptr<Chain> chain;
+    std::unique_ptr<Server> server;
+    std::thread thread;
+    std::vector<std::string> log;
+    std::mutex log_mutex;
+
+    explicit RunningServer(const std::string& spec, bool xvc = false) {
+        chain = Chain::from_spec(spec);
+        ServerOptions options;
+        options.remote_bitbang = Endpoint::parse("127.0.0.1:0");
+        if (xvc) options.xvc = Endpoint::parse("127.0.0.1:0");
+        options.time_limit = std::chrono::seconds(60); // a safety net: the tests stop it
+        options.log = [this](const std::string& line) {
+            std::lock_guard lock(log_mutex);
+            log.push_back(line);
+        };
+        server = std::make_unique<Server>(*chain, options);
+        thread = std::thread([this] { server->run(); });
+    }
+    ~RunningServer() {
+        server->stop();
+        thread.join();
+    }
+    uint16_t port() const { return server->remote_bitbang_port(); }
+};
+
+uint32_t read_idcode(Client& client, size_t devices = 1) {
+    BitbangPort port(client);
+    PinMaster jtag(port, std::vector<int>(devices, 10));
+    jtag.reset();
+    return static_cast<uint32_t>(PinMaster::value(jtag.scan_dr(std::vector<bool>(32, false))));
+}
+
+TEST(Server, ServesClientsOneAfterAnotherAndQueuesTheNext) {
+    RunningServer running("EP2AGX45CU17");
+    Client first(running.port());
+    Client waiting(running.port()); // accepted only when the first one leaves
+    waiting.send("R");
+    EXPECT_EQ(read_idcode(first), 0x025120DDu);
+    first.send("Q");
+    EXPECT_TRUE(first.closed_by_server());
+    EXPECT_EQ(waiting.receive(1).size(), 1u);
+    EXPECT_EQ(read_idcode(waiting), 0x025120DDu);
+    waiting.close();
+    Client third(running.port());
+    EXPECT_EQ(read_idcode(third), 0x025120DDu);
+}
+
+TEST(Server, MalformedInputClosesOnlyThatConnection) {
+    RunningServer running("EP2AGX95EF29");
+    for (std::string bad :
+         {std::string("0404Z"), std::string("4\xff"), std::string("GET / HTTP/1.0\r\n\r\n")}) {
+        Client client(running.port());
+        client.send(bad);
+        EXPECT_TRUE(client.closed_by_server());
+    }
+    Client good(running.port());
+    EXPECT_EQ(read_idcode(good), 0x025130DDu);
+    std::lock_guard lock(running.log_mutex);
+    EXPECT_NE(std::find_if(
+                  running.log.begin(), running.log.end(),
+                  [](const std::string& l) { return l.find("unexpected byte 0x5A") != std::string::npos; }),
+              running.log.end());
+}
+
+TEST(Server, ClientVanishingMidScanLeavesTheServerServing) {
+    RunningServer running("EP2AGX45CU17,XC6SLX9");
+    {
+        Client client(running.port());
+        BitbangPort port(client);
+        PinMaster jtag(port, {10, 6});
+        jtag.reset();
+        jtag.clock(true);
+        jtag.clock(false);
+        jtag.clock(false); // Shift-DR
+        for (int i = 0; i < 13; ++i)
+            jtag.clock(false, true);
+        port.set_pins(true, false, true); // TCK left high, mid-bit
+        port.flush();
+    } // gone without 'Q'
+    Client next(running.port());
+    BitbangPort port(next);
+    PinMaster jtag(port, {10, 6});
+    jtag.reset();
+    auto out = jtag.scan_dr(std::vector<bool>(64, false));
+    EXPECT_EQ(PinMaster::value(out, 0, 32), 0x24001093u);
+    EXPECT_EQ(PinMaster::value(out, 32, 32), 0x025120DDu);
+}
+
+TEST(Server, ProgramsADeviceAndReadsItsUserCodeOverTheWire) {
+    RunningServer running("ARM_DAP,EP2AGX65DF25");
+    Bitstream stream;
+    stream.idcode = 0x025020DD;
+    stream.usercode = 0x5EED1234;
+    stream.payload = filler_payload(3000, 3);
+    auto file = write_bitstream(stream);
+
+    Client client(running.port());
+    BitbangPort port(client);
+    PinMaster jtag(port, {4, 10});
+    jtag.reset();
+    jtag.program(1, file);
+    jtag.load_instruction(1, arria::kUsercode);
+    auto out = jtag.scan_device_dr(1, std::vector<bool>(32, false));
+    EXPECT_EQ(PinMaster::value(out, 0, 32), 0x5EED1234u);
+}
+
+TEST(Server, XvcAndRemoteBitbangShareTheChain) {
+    RunningServer running("EP2AGX125EF35", true);
+    Client bitbang(running.port());
+    BitbangPort port(bitbang);
+    PinMaster jtag(port, {10});
+    jtag.reset();
+    jtag.load_instruction(0, arria::kUsercode); // left selected for the XVC client
+
+    Client xvc(running.server->xvc_port());
+    xvc.send("getinfo:");
+    EXPECT_EQ(xvc.receive(20), "xvcServer_v1.0:2048\n");
+    // From Run-Test/Idle: Select-DR, Capture-DR, Shift-DR, 32 bits.
+    std::string tms = {'\x01', '\x00', '\x00', '\x00', '\x00'};
+    tms[4] = '\x04'; // bit 34: the last data bit leaves Shift-DR
+    std::string shift =
+        std::string("shift:") + std::string("\x23\x00\x00\x00", 4) + tms + std::string(5, '\0');
+    xvc.send(shift);
+    std::string tdo = xvc.receive(5);
+    ASSERT_EQ(tdo.size(), 5u);
+    uint64_t all = 0;
+    for (int i = 0; i < 5; ++i)
+        all |= static_cast<uint64_t>(static_cast<uint8_t>(tdo[static_cast<size_t>(i)])) << (8 * i);
+    EXPECT_EQ(static_cast<uint32_t>(all >> 3), arria::kUnconfiguredUsercode);
+}
+
+TEST(Server, StopsByItselfAtItsTimeLimitAndClientLimit) {
+    auto chain = Chain::from_spec("NOID_IR8");
+    ServerOptions options;
+    options.remote_bitbang = Endpoint::parse("localhost:0");
+    options.time_limit = std::chrono::milliseconds(200);
+    Server timed(*chain, options);
+    auto start = std::chrono::steady_clock::now();
+    timed.run();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
+
+    options.time_limit = std::chrono::seconds(30);
+    options.client_limit = 2;
+    Server counted(*chain, options);
+    std::thread thread([&] { counted.run(); });
+    for (int i = 0; i < 2; ++i) {
+        Client client(counted.remote_bitbang_port());
+        client.send("RQ");
+        EXPECT_EQ(client.receive(1), "1");
+        EXPECT_TRUE(client.closed_by_server());
+    }
+    thread.join();
+    EXPECT_EQ(counted.clients_served(), 2);
+}
+
+TEST(Endpoints, OnlyLoopbackAddressesAreServed) {
+    EXPECT_EQ(Endpoint::parse("127.0.0.1:3335").port, 3335);
+    EXPECT_EQ(Endpoint::parse("127.1.2.3:0").host, "127.1.2.3");
+    EXPECT_EQ(Endpoint::parse("[::1]:9").host, "::1");
+    EXPECT_EQ(Endpoint::parse("localhost:1").host, "localhost");
+    for (const char* text : {"0.0.0.0:3335", "10.0.0.1:3335", "192.168.1.1:1", "[::]:1", "example.com:1",
+                             "127.0.0.1", "127.0.0.1:", "127.0.0.1:65536", "127.0.0.1:-1", ":3335"}) {
+        EXPECT_THROW(Endpoint::parse(text), std::invalid_argument) << text;
+    }
+}
+
+} // namespace
+} // namespace jtagsim
