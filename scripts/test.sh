@@ -5,6 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Compiler cache hits across clones of the repository.
 export CCACHE_BASEDIR="$root"
+# Debug information names the build folder; cache hits across clones need it left out of the hash.
+export CCACHE_NOHASHDIR=1
 cd "$root"
 jobs=$(nproc)
 

@@ -1,0 +1,157 @@
+// What a person sees of the device operations: `vexlo program`, `state`, `usercode` and `reset`, on the
+// in-process simulated chain and over remote_bitbang to `jtagsim serve`, where the device keeps its
+// configuration from one command to the next.
+#include "jtagsim_process.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandRun {
+    int status;
+    std::string output;
+};
+
+CommandRun RunCommand(const std::string& command) {
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+CommandRun Vexlo(const std::string& arguments) {
+    return RunCommand(std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" + TARSEN_PLUGIN_PATH + "' " +
+                      arguments);
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<char> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& path, const std::vector<char>& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class VexloDeviceOps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vexlo_devops_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A bitstream the simulated device of DEVICE accepts, with a user code and a small design.
+    fs::path Bitstream(const std::string& name, const std::string& device, const std::string& usercode) {
+        const fs::path out = dir_ / name;
+        const CommandRun run =
+            RunCommand(std::string(TARSEN_BUILD_DIR) + "/jtagsim bitstream --device " + device +
+                       " --usercode " + usercode + " --out '" + out.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        return out;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(VexloDeviceOps, ProgramShowsTheFlowMessagesAndEndsConfigured) {
+    const fs::path file = Bitstream("design.rbf", "EP2AGX45CU17C4", "1234ABCD");
+    const CommandRun run = Vexlo("program --no-progress '" + file.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run.output, "Downloading via JTAG\n")) << run.output;
+    EXPECT_TRUE(has(run.output, "Downloading via JTAG Completed in ")) << run.output;
+    EXPECT_TRUE(has(run.output, " K Bits/Sec\n")) << run.output;
+    EXPECT_TRUE(has(run.output, ": configured (state 2)\n")) << run.output;
+    EXPECT_FALSE(has(run.output, "Error")) << run.output;
+}
+
+// Each refused file leaves the device unconfigured, with the error box of the download routine and a
+// failing exit status.
+TEST_F(VexloDeviceOps, RefusedBitstreamsEndNotConfiguredWithTheErrorBox) {
+    const fs::path good = Bitstream("good.rbf", "EP2AGX45CU17C4", "00000001");
+    const std::vector<char> bytes = ReadAll(good);
+    ASSERT_GT(bytes.size(), 64u);
+
+    std::vector<char> corrupted = bytes;
+    corrupted[corrupted.size() / 2] ^= 0x10;
+    WriteAll(dir_ / "corrupted.rbf", corrupted);
+    WriteAll(dir_ / "truncated.rbf", std::vector<char>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    WriteAll(dir_ / "empty.rbf", {});
+    Bitstream("other.rbf", "EP2AGX95EF29C5", "00000001");
+
+    for (const char* name : {"corrupted.rbf", "truncated.rbf", "empty.rbf", "other.rbf"}) {
+        const CommandRun run = Vexlo("program --no-progress '" + (dir_ / name).string() + "'");
+        EXPECT_EQ(run.status, 1) << name << "\n" << run.output;
+        EXPECT_TRUE(has(run.output, "Error: Failed To Program Device:")) << name << "\n" << run.output;
+        EXPECT_TRUE(has(run.output, ": not configured (state 1)\n")) << name << "\n" << run.output;
+    }
+}
+
+// The download stage programs the design's base name with ".RBF"; that is the name the message gives.
+TEST_F(VexloDeviceOps, AMissingFileIsReportedByTheDownloadRoutine) {
+    const fs::path missing = dir_ / "missing.rbf";
+    const CommandRun run = Vexlo("program --no-progress '" + missing.string() + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(has(run.output, "Download file is missing. Current filename is : " +
+                                    (dir_ / "missing").string() + ".RBF\n"))
+        << run.output;
+    EXPECT_TRUE(has(run.output, "not configured")) << run.output;
+}
+
+// Over a server the device remembers what it was given: program, read the state and the user code back,
+// reset, and see it unconfigured. The Arria II GX sits behind a device of another maker, so every
+// operation goes through that device's BYPASS.
+TEST_F(VexloDeviceOps, OverRemoteBitbangProgramStateUserCodeAndReset) {
+    hostjtag_test::JtagsimServer server("XC6SLX9,EP2AGX45CU17C4");
+    const std::string at = " --cable " + server.address() + " --chain ,EP2AGX45CU17C4 --index 1";
+    const fs::path file = Bitstream("design.rbf", "EP2AGX45CU17C4", "CAFE0042");
+
+    const CommandRun before = Vexlo("state" + at);
+    EXPECT_EQ(before.status, 0) << before.output;
+    EXPECT_TRUE(has(before.output, "not configured (state 1)")) << before.output;
+
+    const CommandRun program = Vexlo("program --no-progress '" + file.string() + "'" + at);
+    ASSERT_EQ(program.status, 0) << program.output;
+    EXPECT_TRUE(has(program.output, ": configured (state 2)\n")) << program.output;
+
+    const CommandRun state = Vexlo("state" + at);
+    EXPECT_TRUE(has(state.output, ": configured (state 2)\n")) << state.output;
+    const CommandRun usercode = Vexlo("--json usercode" + at);
+    EXPECT_TRUE(has(usercode.output, "\"usercode\": \"0xCAFE0042\"")) << usercode.output;
+
+    const CommandRun reset = Vexlo("reset" + at);
+    EXPECT_EQ(reset.status, 0) << reset.output;
+    const CommandRun after = Vexlo("state" + at);
+    EXPECT_TRUE(has(after.output, "not configured (state 1)")) << after.output;
+}
+
+TEST_F(VexloDeviceOps, ProgramRefusesWhatIsNotARawBitstream) {
+    const fs::path file = dir_ / "design.sof";
+    WriteAll(file, {'x'});
+    const CommandRun run = Vexlo("program '" + file.string() + "'");
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run.output, "raw bitstream files (.rbf)")) << run.output;
+}
+
+} // namespace
