@@ -22,6 +22,7 @@ void print_overview(Context& context) {
     fmt::print("Try next:\n");
     fmt::print("  vexlo devices                  list the variants with their ID codes\n");
     fmt::print("  vexlo describe 0               every answer of one variant (by index or name)\n");
+    fmt::print("  vexlo bsdl 0                   a variant's boundary-scan entity (--export writes BSDL)\n");
     fmt::print("  vexlo call 0 7AE54             call any member by identifier or name\n");
     fmt::print("  vexlo chain                    the JTAG chain (in-process simulated EP2AGX45CU17C4)\n");
     fmt::print("  vexlo pinstates                capture and print the pin levels of a device on it\n");

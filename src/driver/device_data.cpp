@@ -4,7 +4,10 @@ namespace tarsen {
 
 // The row lookup rejects a kind outside the catalog before anything is built on it.
 TDeviceData::TDeviceData(TDeviceKind kind, const std::string& coreExt)
-    : TTarsenDriver(coreExt), FKind(kind), FRow(&catalog::DeviceParameters(kind)) {}
+    : TTarsenDriver(coreExt), FKind(kind), FRow(&catalog::DeviceParameters(kind)) {
+    for (const char* name : BSDLFileNames)
+        BSDLDataList.Add(name, nullptr);
+}
 
 const TDevicePackageResources& TDeviceData::Resources() const {
     return DevicePackageResourcesTable[Row().DevicePackage];

@@ -2,6 +2,8 @@
 // boundary-scan questions from the family's tables, indexed by the device kind it is bound to for life.
 #pragma once
 
+#include "bsdl/bsdl_entity.h"
+#include "driver/bsdl/entity_builder.h"
 #include "driver/catalog/catalog.h"
 #include "driver/pins/device_pin_data.h"
 #include "driver/tarsen_driver.h"
@@ -48,6 +50,9 @@ public:
     std::string GetOptionDesignatorDescription() override;
     std::string GetBSDLFilename() override;
     int32_t GetInstructionLength() override;
+    // The entity of the variant's boundary-scan file, built from the built-in table on the first call
+    // (device_data_bsdl.cpp); handed out without counting a reference, as the driver owns it.
+    com::DispatchPtr GetBSDLEntity() override;
     int32_t GetDSPMultiplierCount() override;
     int32_t GetClockManagerCount() override;
     int32_t GetMemorySize() override;
@@ -78,6 +83,16 @@ private:
     const TDeviceParameters* const FRow;
 
 public:
+    // The sixteen boundary-scan file names, each with its entity once built. The entries own the
+    // entities; each entity owns its member objects, the pin mappings included.
+    THashedStringList<std::unique_ptr<TBSDLEntity>> BSDLDataList;
+    // The objects of the entity being built, by key (pin number, cell number in decimal, mapping pin
+    // number, instruction name, register name). They refer to objects the entity owns.
+    TScanPinList ScanPins;
+    TBoundaryCellList BoundaryCells;
+    TPinMappingList PinMappings;
+    TOpCodeList OpCodes;
+    TRegisterAssociationList RegisterAssociations;
     // The pin objects, one per row of the pin table; empty until the first GetDevicePin.
     std::vector<std::unique_ptr<TDevicePinData>> Pins;
 };

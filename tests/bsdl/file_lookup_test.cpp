@@ -1,5 +1,6 @@
 // Finding a device's boundary-scan description file: the library path, the temporary copy, the archive.
 #include "bsdl/bsdl_entity.h"
+#include "driver/device_arria2gx_driver.h"
 #include "platform/files.h"
 #include "zip_fixture.h"
 
@@ -33,6 +34,19 @@ TEST(DetermineFullPath, WithoutAFolderUsesTheLibraryBesideThePlugInCode) {
     ASSERT_FALSE(own.empty());
     EXPECT_EQ(TBSDLEntity::DetermineFullPath("EP2AGX45CU17.bsd", "Altera", "Arria2GX"),
               own + "Library/BSDL/Altera/Arria2GX/EP2AGX45CU17.bsd");
+}
+
+// The build installs the family's descriptions where the lookup looks for them: below the library folder
+// beside the plug-in file, under the driver's vendor and family names.
+TEST(DetermineFullPath, EveryVariantsDescriptionIsInstalledWhereTheLookupLooks) {
+    const std::string library = platform::ExtractFilePath(TARSEN_PLUGIN_PATH) + "Library";
+    for (int32_t kind = 0; kind < kDeviceKindCount; ++kind) {
+        TDevice_Arria2GXDriver driver(static_cast<TDeviceKind>(kind));
+        const std::string path = TBSDLEntity::DetermineFullPath(
+            driver.GetBSDLFilename(), driver.GetVendorName(), driver.GetFamilyName(), library);
+        EXPECT_EQ(path, library + "/BSDL/Altera/Arria2GX/" + driver.GetBSDLFilename());
+        EXPECT_EQ(TBSDLEntity::FindFullBSDLPath(path), path) << kind;
+    }
 }
 
 // Points the temporary folder at a scratch folder for the test.

@@ -1,4 +1,6 @@
 // What a person sees of the catalog through the `vexlo` command line.
+#include "../support/vexlo_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,23 +10,8 @@
 
 namespace {
 
-struct CommandRun {
-    int status;
-    std::string output;
-};
-
-CommandRun Vexlo(const std::string& arguments) {
-    const std::string command =
-        std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" + TARSEN_PLUGIN_PATH + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using vexlo_test::CommandRun;
+using vexlo_test::Vexlo;
 
 TEST(VexloCatalog, DescribeShowsTheVariantRowByName) {
     const CommandRun run = Vexlo("--json describe ep2agx260ff35i5n");

@@ -1,6 +1,8 @@
 // What a person sees of option sets and vendor tools through `vexlo`.
 #include "fake_install.h"
 
+#include "../support/vexlo_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,23 +13,8 @@ using namespace testing_support;
 
 namespace {
 
-struct CommandRun {
-    int status;
-    std::string output;
-};
-
-CommandRun Vexlo(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" +
-                                TARSEN_PLUGIN_PATH + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using vexlo_test::CommandRun;
+using vexlo_test::Vexlo;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

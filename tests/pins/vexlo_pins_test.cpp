@@ -1,4 +1,6 @@
 // What a person sees of a variant's pins through `vexlo pins`.
+#include "../support/vexlo_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,23 +11,8 @@
 
 namespace {
 
-struct CommandRun {
-    int status;
-    std::string output;
-};
-
-CommandRun Vexlo(const std::string& arguments) {
-    const std::string command =
-        std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" + TARSEN_PLUGIN_PATH + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using vexlo_test::CommandRun;
+using vexlo_test::Vexlo;
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;

@@ -1,0 +1,30 @@
+// Runs the built `vexlo` on the built plug-in, as a person would, and returns what it printed.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace vexlo_test {
+
+struct CommandRun {
+    int status;
+    std::string output; // standard output and standard error together
+};
+
+// `environment`: assignments put before the command ("TMPDIR=/x").
+inline CommandRun Vexlo(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " + std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" +
+                                TARSEN_PLUGIN_PATH + "' " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return {-1, ""};
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+} // namespace vexlo_test
