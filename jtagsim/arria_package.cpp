@@ -1,5 +1,6 @@
 #include "jtagsim/arria_package.h"
 
+#include "driver/bsdl/data/bsdl_tables.h"
 #include "driver/catalog/catalog.h"
 
 #include <algorithm>
@@ -17,17 +18,38 @@ bool iequal(std::string_view a, std::string_view b) {
            });
 }
 
-// Boundary length, CONFIG_IO register length and status cell follow the die size.
-struct DieRow {
-    int boundary_length;
-    int iocsr_length;
-    int status_cell;
-};
+// The CONFIG_IO register length follows the die size.
+int iocsr_length_of(std::string_view base_name) {
+    if (base_name.starts_with("EP2AGX45") || base_name.starts_with("EP2AGX65")) return 63206;
+    if (base_name.starts_with("EP2AGX95") || base_name.starts_with("EP2AGX125")) return 80065;
+    return 105523;
+}
 
-DieRow die_of(std::string_view base_name) {
-    if (base_name.starts_with("EP2AGX45") || base_name.starts_with("EP2AGX65")) return {1227, 63206, 1173};
-    if (base_name.starts_with("EP2AGX95") || base_name.starts_with("EP2AGX125")) return {1467, 80065, 1389};
-    return {1971, 105523, 1869};
+// Balls and boundary cells from the package's boundary-scan table: every scan pin is a ball, and each
+// ball's input, output and control cells serve it.
+void fill_boundary(ArriaPackage& package, const tarsen::TBSDLParameters& table) {
+    package.boundary_length = table.BoundaryLength;
+    package.status_cell = tarsen::ConfigStatusCell(table);
+    package.cells.assign(static_cast<size_t>(table.BoundaryLength), BoundaryCellInfo{});
+    auto cell_at = [&](int32_t number) -> BoundaryCellInfo* {
+        return number >= 0 && number < table.BoundaryLength ? &package.cells[static_cast<size_t>(number)]
+                                                            : nullptr;
+    };
+    for (int32_t p = 0; p < table.PinCount; ++p) {
+        const char* ball_name = table.Pins[p].PinNumber;
+        const int ball = static_cast<int>(package.balls.size());
+        package.balls.emplace_back(ball_name);
+        const tarsen::TBallCells cells = tarsen::BallCells(table, ball_name);
+        if (BoundaryCellInfo* input = cell_at(cells.Input)) *input = {CellRole::Input, ball, -1, false};
+        if (cells.Output == cells.Input) continue; // a bidirectional cell only observes here
+        BoundaryCellInfo* output = cell_at(cells.Output);
+        if (!output) continue;
+        *output = {CellRole::Output, ball, cell_at(cells.Control) ? cells.Control : -1, false};
+        // The disable value is written on the output cell; the control cell holds it.
+        if (BoundaryCellInfo* control = cell_at(cells.Control))
+            *control = {CellRole::Control, ball, -1,
+                        table.BoundaryCells[cells.Output].DisableValue == tarsen::eBit_1};
+    }
 }
 
 std::unique_ptr<ArriaPackage> build(tarsen::TDevicePackage device_package) {
@@ -38,11 +60,8 @@ std::unique_ptr<ArriaPackage> build(tarsen::TDevicePackage device_package) {
     package->name = std::string(file.substr(0, file.rfind('.')));
     package->base_name = tarsen::BaseNameIdTable[row.BaseName].Name;
     package->idcode = row.IdCode;
-    DieRow die = die_of(package->base_name);
-    package->boundary_length = die.boundary_length;
-    package->iocsr_length = die.iocsr_length;
-    package->status_cell = die.status_cell;
-    package->cells.assign(static_cast<size_t>(die.boundary_length), BoundaryCellInfo{});
+    package->iocsr_length = iocsr_length_of(package->base_name);
+    fill_boundary(*package, tarsen::BSDLTable(device_package));
     return package;
 }
 

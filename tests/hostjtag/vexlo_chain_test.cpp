@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
@@ -66,6 +67,40 @@ TEST(VexloChain, ProblemsAreOneLineAndExitStatusOne) {
         EXPECT_TRUE(has(run.output, c.message)) << c.arguments << "\n" << run.output;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }
+}
+
+// An unconfigured device leaves its balls to their pull-ups; output-only balls read what the idle core
+// presents (0); power, ground and unconnected balls have no cell.
+TEST(VexloPinStates, CapturesTheLevelsOfAnUnconfiguredDevice) {
+    const CommandRun run = Vexlo("pinstates");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* part :
+         {"EP2AGX45CU17C4 at chain index 0, 1 capture\n", "A17     IOA17                 1\n",
+          "C16     ASDO                  0\n", "A19     GND                   -\n",
+          "358 pins: 172 high, 6 low, 0 toggling, 180 without a boundary cell\n"})
+        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
+}
+
+// End to end over remote_bitbang: program a design into the simulated device, then capture what it
+// drives.
+TEST(VexloPinStates, CapturesWhatAProgrammedDesignDrives) {
+    const std::string rbf = std::string(TARSEN_BUILD_DIR) + "/tests/hostjtag/pinstates_design.rbf";
+    const std::string make = std::string(TARSEN_BUILD_DIR) + "/jtagsim bitstream --device EP2AGX45CU17C4 " +
+                             "--pins 'A17=0;B1=0;A4=1' --out '" + rbf + "' > /dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    hostjtag_test::JtagsimServer server("EP2AGX45CU17C4");
+    const std::string cable = " --cable " + server.address() + " --chain EP2AGX45CU17C4";
+    const CommandRun program = Vexlo("program '" + rbf + "' --no-progress" + cable);
+    ASSERT_EQ(program.status, 0) << program.output;
+    const CommandRun run = Vexlo("--json pinstates --captures 2 --interval 0" + cable);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* part : {"{\"pin\": \"A17\", \"name\": \"IOA17\", \"level\": 0}",
+                             "{\"pin\": \"B1\", \"name\": \"IOB1\", \"level\": 0}",
+                             "{\"pin\": \"A4\", \"name\": \"IOA4\", \"level\": 1}",
+                             "{\"pin\": \"A5\", \"name\": \"IOA5\", \"level\": 1}",
+                             "{\"pin\": \"A19\", \"name\": \"GND\", \"level\": null}"})
+        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
+    std::remove(rbf.c_str());
 }
 
 } // namespace

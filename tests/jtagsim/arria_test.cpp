@@ -62,6 +62,33 @@ TEST(ArriaPackages, EachPackageHasTheCatalogIdCodeAndItsDieRegisters) {
     EXPECT_EQ(find_arria_package("EP2AGX45CU17X9"), nullptr);
 }
 
+// The balls and cells come from the package's boundary-scan table, so a host's entity and the model
+// agree cell for cell.
+TEST(ArriaPackages, BoundaryCellsServeTheBallsTheTableNames) {
+    const ArriaPackage* package = find_arria_package("EP2AGX45CU17");
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->balls.size(), 358u);
+    ASSERT_EQ(package->cells.size(), 1227u);
+    const int e18 = package->ball_index("E18");
+    const int a17 = package->ball_index("A17");
+    ASSERT_GE(e18, 0);
+    ASSERT_GE(a17, 0);
+    auto is = [&](int cell, CellRole role, int ball, int control, bool disable) {
+        const BoundaryCellInfo& c = package->cells[static_cast<size_t>(cell)];
+        EXPECT_TRUE(c.role == role && c.ball == ball && c.control == control && c.disable_value == disable)
+            << "cell " << cell << ": role " << static_cast<int>(c.role) << ", ball " << c.ball << ", control "
+            << c.control << ", disable " << c.disable_value;
+    };
+    is(0, CellRole::Internal, -1, -1, false);
+    is(7, CellRole::Control, e18, -1, true); // nCSO's output enable
+    is(8, CellRole::Output, e18, 7, false);
+    is(12, CellRole::Input, a17, -1, false);
+    is(13, CellRole::Control, a17, -1, true);
+    is(14, CellRole::Output, a17, 13, false);
+    is(package->status_cell, CellRole::Internal, -1, -1, false);
+    EXPECT_EQ(find_arria_package("EP2AGX260FF35")->balls.size(), 1152u);
+}
+
 TEST(ArriaRegisters, EachInstructionSelectsARegisterOfItsLength) {
     auto chain = Chain::from_spec("EP2AGX95EF29");
     PinMaster jtag(*chain);
