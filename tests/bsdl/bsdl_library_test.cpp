@@ -1,5 +1,6 @@
 // The boundary-scan descriptions the build installs beside the plug-in, read back as a host reads ".bsd"
 // files for devices without built-in data: each must give the entity the driver answers.
+#include "../support/read_file.h"
 #include "differences.h"
 #include "hostkit/bsdl/driver_export.h"
 #include "hostkit/bsdl/parser.h"
@@ -9,20 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace bsdl = hostkit::bsdl;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::ReadFile;
 
 std::string LibraryFolder() {
     return platform::ExtractFilePath(TARSEN_PLUGIN_PATH) + "Library";

@@ -1,11 +1,10 @@
 // What a person sees of a variant's boundary-scan entity through `vexlo bsdl`.
+#include "../support/read_file.h"
 #include "../support/vexlo_run.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 using vexlo_test::CommandRun;
@@ -13,12 +12,7 @@ using vexlo_test::Vexlo;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::ReadFile;
 
 const std::string kLibrary = std::string(TARSEN_BUILD_DIR) + "/Library/BSDL/Altera/Arria2GX/";
 
