@@ -7,9 +7,11 @@
 #include "jtagsim/design.h"
 #include "jtagsim/device_factory.h"
 #include "jtagsim/server.h"
+#include "jtagsim/svf_program.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <filesystem>
 #include <fmt/core.h>
 #include <fstream>
 #include <iterator>
@@ -112,6 +114,21 @@ int main(int argc, char** argv) {
     bitstream->add_option("--payload", payload, "payload bytes when --size is not given");
     bitstream->add_option("--out", out, "file to write")->required();
 
+    // svf
+    auto* svf = app.add_subcommand(
+        "svf", "write an SVF file that programs a device with a bitstream as the driver does over JTAG");
+    std::string svf_in;
+    std::string svf_out;
+    jtagsim::SvfProgramOptions svf_options;
+    bool no_active_disengage = false;
+    svf->add_option("FILE", svf_in, "bitstream file (.rbf)")->required();
+    svf->add_option("--out", svf_out, "SVF file to write")->required();
+    svf->add_option("--preamble", svf_options.preamble_ones,
+                    "1 bits before the data (the family's clock cycles)")
+        ->check(CLI::NonNegativeNumber);
+    svf->add_flag("--no-active-disengage", no_active_disengage,
+                  "load PROGRAM without ACTIVE_DISENGAGE first");
+
     // inspect
     auto* inspect = app.add_subcommand("inspect", "check a bitstream file and print its header");
     std::string inspect_file;
@@ -165,6 +182,19 @@ int main(int argc, char** argv) {
             write_file(out, bytes);
             fmt::print("{}: {} bytes for {} (ID code {:08X}), user code {:08X}\n", out, bytes.size(),
                        package->name, stream.idcode, stream.usercode);
+            return 0;
+        }
+
+        if (*svf) {
+            const auto bytes = read_file(svf_in);
+            svf_options.active_disengage = !no_active_disengage;
+            svf_options.source = std::filesystem::path(svf_in).filename().string();
+            std::ofstream out(svf_out, std::ios::trunc);
+            jtagsim::write_program_svf(out, bytes, svf_options);
+            out.flush();
+            if (!out) throw UserError("cannot write " + svf_out);
+            fmt::print("{}: {} bytes of {} in one data scan of {} bits\n", svf_out, bytes.size(), svf_in,
+                       jtagsim::svf_program_scan_bits(bytes.size(), svf_options));
             return 0;
         }
 

@@ -2,6 +2,7 @@
 
 #include "jtagsim/session.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -71,6 +72,66 @@ bool send_all(int fd, const std::string& data) {
     }
     return true;
 }
+
+// Bytes a client sent that are not simulated yet. The server takes in everything a client has sent
+// before it simulates the next slice, as an adapter with a deep FIFO would: OpenOCD 0.12 leaves its
+// remote_bitbang socket non-blocking and gives up when a write finds the socket full, so a server that
+// let TCP push back while it simulates would break long scans.
+constexpr size_t kInboxLimit = size_t{64} << 20; // beyond this, reading stops and TCP pushes back
+constexpr size_t kSliceBytes = 64 * 1024;        // simulated between two looks at the sockets
+constexpr size_t kReadBytes = 256 * 1024;
+
+class Inbox {
+public:
+    size_t size() const { return bytes_.size() - head_; }
+    bool empty() const { return size() == 0; }
+    void clear() {
+        bytes_.clear();
+        head_ = 0;
+        ended = false;
+        end_reason.clear();
+    }
+    std::span<const uint8_t> front(size_t max) const {
+        return {bytes_.data() + head_, std::min(max, size())};
+    }
+    void consume(size_t count) {
+        head_ += count;
+        if (head_ == bytes_.size()) {
+            bytes_.clear();
+            head_ = 0;
+        }
+    }
+    // Reads what the socket holds, without waiting; notes the end of the connection.
+    void drain(int fd) {
+        while (!ended && size() < kInboxLimit) {
+            if (head_ > kReadBytes && head_ * 2 > bytes_.size()) {
+                bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<long>(head_));
+                head_ = 0;
+            }
+            const size_t old = bytes_.size();
+            bytes_.resize(old + kReadBytes);
+            const ssize_t n = ::recv(fd, bytes_.data() + old, kReadBytes, MSG_DONTWAIT);
+            bytes_.resize(old + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+            if (n > 0) continue;
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) {
+                ended = true;
+                end_reason = "left";
+            } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                ended = true;
+                end_reason = "lost: " + errno_text();
+            }
+            return;
+        }
+    }
+
+    bool ended = false; // the client closed its side (or the connection broke)
+    std::string end_reason;
+
+private:
+    std::vector<uint8_t> bytes_;
+    size_t head_ = 0;
+};
 
 } // namespace
 
@@ -159,12 +220,13 @@ void Server::run() {
     const auto deadline = Clock::now() + options_.time_limit;
     int clients[2] = {-1, -1};
     std::unique_ptr<Session> sessions[2];
-    std::vector<uint8_t> buffer(64 * 1024);
+    Inbox inboxes[2];
 
     auto finish = [&](int p, const std::string& why) {
         log(fmt::format("{}: client {}", kProtocolNames[p], why));
         close_fd(clients[p]);
         sessions[p].reset();
+        inboxes[p].clear();
         ++clients_served_;
     };
     auto limit_reached = [&] {
@@ -172,7 +234,9 @@ void Server::run() {
     };
 
     while (!stopping_ && !limit_reached()) {
-        int timeout = -1;
+        // Input waiting to be simulated: look at the sockets without sleeping.
+        const bool busy = !inboxes[0].empty() || !inboxes[1].empty();
+        int timeout = busy ? 0 : -1;
         if (options_.time_limit.count() > 0) {
             auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -180,11 +244,15 @@ void Server::run() {
                 log("time limit reached");
                 break;
             }
-            timeout = static_cast<int>(std::min<long long>(left, 1 << 30));
+            if (!busy) timeout = static_cast<int>(std::min<long long>(left, 1 << 30));
         }
         pollfd fds[3] = {{wake_[0], POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
-        for (int p = 0; p < 2; ++p)
-            fds[p + 1].fd = clients[p] >= 0 ? clients[p] : listeners_[p];
+        for (int p = 0; p < 2; ++p) {
+            if (clients[p] < 0)
+                fds[p + 1].fd = listeners_[p];
+            else if (!inboxes[p].ended && inboxes[p].size() < kInboxLimit)
+                fds[p + 1].fd = clients[p];
+        }
         int ready = ::poll(fds, 3, timeout);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -207,23 +275,31 @@ void Server::run() {
                 log(fmt::format("{}: client connected", kProtocolNames[p]));
                 continue;
             }
-            ssize_t n = ::recv(clients[p], buffer.data(), buffer.size(), 0);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                finish(p, n == 0 ? "left" : "lost: " + errno_text());
-                continue;
+            inboxes[p].drain(clients[p]);
+        }
+        for (int p = 0; p < 2; ++p) {
+            if (clients[p] < 0) continue;
+            Inbox& inbox = inboxes[p];
+            if (!inbox.empty()) {
+                std::string output;
+                const std::span<const uint8_t> slice = inbox.front(kSliceBytes);
+                SessionStatus status = sessions[p]->feed(slice, output);
+                inbox.consume(slice.size());
+                if (!output.empty() && !send_all(clients[p], output)) {
+                    finish(p, "stopped reading");
+                    continue;
+                }
+                if (status == SessionStatus::Closed) {
+                    finish(p, "said goodbye");
+                    continue;
+                }
+                if (status == SessionStatus::Malformed) {
+                    finish(p, "dropped: " + sessions[p]->error());
+                    continue;
+                }
             }
-            std::string output;
-            SessionStatus status =
-                sessions[p]->feed(std::span(buffer.data(), static_cast<size_t>(n)), output);
-            if (!output.empty() && !send_all(clients[p], output)) {
-                finish(p, "stopped reading");
-                continue;
-            }
-            if (status == SessionStatus::Closed)
-                finish(p, "said goodbye");
-            else if (status == SessionStatus::Malformed)
-                finish(p, "dropped: " + sessions[p]->error());
+            // What the client sent before it left is simulated first.
+            if (inbox.ended && inbox.empty()) finish(p, inbox.end_reason);
         }
     }
     for (int p = 0; p < 2; ++p)

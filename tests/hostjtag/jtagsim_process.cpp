@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace hostjtag_test {
 
-JtagsimServer::JtagsimServer(const std::string& chain, int time_limit_s) {
+JtagsimServer::JtagsimServer(const std::string& chain, int time_limit_s, bool with_xvc) {
     port_file_ = "/tmp/hostjtag_jtagsim_" + std::to_string(::getpid()) + "_" +
                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".ports";
     const std::string program = std::string(TARSEN_BUILD_DIR) + "/jtagsim";
@@ -25,6 +25,7 @@ JtagsimServer::JtagsimServer(const std::string& chain, int time_limit_s) {
         program,       "serve",       "--chain",  chain,          "--remote-bitbang",
         "127.0.0.1:0", "--port-file", port_file_, "--time-limit", std::to_string(time_limit_s),
         "--quiet"};
+    if (with_xvc) args.insert(args.end(), {"--xvc", "127.0.0.1:0"});
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -40,8 +41,11 @@ JtagsimServer::JtagsimServer(const std::string& chain, int time_limit_s) {
         std::ifstream in(port_file_);
         std::string line;
         while (std::getline(in, line))
-            if (line.rfind("remote_bitbang=", 0) == 0) port_ = std::atoi(line.c_str() + 15);
-        if (port_ > 0) return;
+            if (line.rfind("remote_bitbang=", 0) == 0)
+                port_ = std::atoi(line.c_str() + 15);
+            else if (line.rfind("xvc=", 0) == 0)
+                xvc_port_ = std::atoi(line.c_str() + 4);
+        if (port_ > 0 && (!with_xvc || xvc_port_ > 0)) return;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;

@@ -1,5 +1,5 @@
-// `build/jtagsim serve` in a child process for the tests and benchmarks: a remote_bitbang server on an
-// ephemeral loopback port, stopped (by its process id) when the object goes.
+// `build/jtagsim serve` in a child process for the tests and benchmarks: a remote_bitbang server (and an
+// XVC server when asked) on ephemeral loopback ports, stopped (by its process id) when the object goes.
 #pragma once
 
 #include <string>
@@ -9,18 +9,20 @@ namespace hostjtag_test {
 
 class JtagsimServer {
 public:
-    // Starts `jtagsim serve --chain CHAIN` and waits until it reports its port; std::runtime_error
+    // Starts `jtagsim serve --chain CHAIN` and waits until it reports its ports; std::runtime_error
     // when it does not start within a few seconds. Stops by itself after `time_limit_s` seconds.
-    explicit JtagsimServer(const std::string& chain, int time_limit_s = 120);
+    explicit JtagsimServer(const std::string& chain, int time_limit_s = 120, bool with_xvc = false);
     ~JtagsimServer();
     JtagsimServer(const JtagsimServer&) = delete;
     JtagsimServer& operator=(const JtagsimServer&) = delete;
     int port() const { return port_; }
+    int xvc_port() const { return xvc_port_; }
     std::string address() const { return "remote_bitbang://127.0.0.1:" + std::to_string(port_); }
 
 private:
     pid_t pid_ = -1;
     int port_ = 0;
+    int xvc_port_ = 0;
     std::string port_file_;
 };
 
