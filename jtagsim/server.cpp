@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <memory>
@@ -75,44 +76,51 @@ bool send_all(int fd, const std::string& data) {
 
 // Bytes a client sent that are not simulated yet. The server takes in everything a client has sent
 // before it simulates the next slice, as an adapter with a deep FIFO would: OpenOCD 0.12 leaves its
-// remote_bitbang socket non-blocking and gives up when a write finds the socket full, so a server that
-// let TCP push back while it simulates would break long scans.
-constexpr size_t kInboxLimit = size_t{64} << 20; // beyond this, reading stops and TCP pushes back
-constexpr size_t kSliceBytes = 64 * 1024;        // simulated between two looks at the sockets
-constexpr size_t kReadBytes = 256 * 1024;
+// remote_bitbang socket non-blocking and gives up when a write finds the socket full, and it writes a
+// long scan far faster than the chain is simulated on a busy machine. The limit holds the whole scan
+// of a large bitstream (two bytes per bit).
+constexpr size_t kInboxLimit = size_t{512} << 20; // beyond this, reading stops and TCP pushes back
+constexpr size_t kSliceBytes = 64 * 1024;         // simulated between two looks at the sockets
+constexpr size_t kChunkBytes = 256 * 1024;
+constexpr int kReceiveBufferBytes = 4 << 20; // the kernel may cap it (net.core.rmem_max)
 
 class Inbox {
 public:
-    size_t size() const { return bytes_.size() - head_; }
-    bool empty() const { return size() == 0; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     void clear() {
-        bytes_.clear();
+        chunks_.clear();
         head_ = 0;
+        size_ = 0;
         ended = false;
         end_reason.clear();
     }
+    // The oldest bytes, at most `max` of them (fewer at the end of a chunk).
     std::span<const uint8_t> front(size_t max) const {
-        return {bytes_.data() + head_, std::min(max, size())};
+        if (empty()) return {};
+        const Chunk& chunk = chunks_.front();
+        return {chunk.bytes.get() + head_, std::min(max, chunk.length - head_)};
     }
     void consume(size_t count) {
         head_ += count;
-        if (head_ == bytes_.size()) {
-            bytes_.clear();
+        size_ -= count;
+        if (head_ == chunks_.front().length && (chunks_.size() > 1 || head_ == kChunkBytes)) {
+            chunks_.pop_front();
             head_ = 0;
         }
     }
     // Reads what the socket holds, without waiting; notes the end of the connection.
     void drain(int fd) {
-        while (!ended && size() < kInboxLimit) {
-            if (head_ > kReadBytes && head_ * 2 > bytes_.size()) {
-                bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<long>(head_));
-                head_ = 0;
+        while (!ended && size_ < kInboxLimit) {
+            if (chunks_.empty() || chunks_.back().length == kChunkBytes) chunks_.emplace_back();
+            Chunk& tail = chunks_.back();
+            const ssize_t n =
+                ::recv(fd, tail.bytes.get() + tail.length, kChunkBytes - tail.length, MSG_DONTWAIT);
+            if (n > 0) {
+                tail.length += static_cast<size_t>(n);
+                size_ += static_cast<size_t>(n);
+                continue;
             }
-            const size_t old = bytes_.size();
-            bytes_.resize(old + kReadBytes);
-            const ssize_t n = ::recv(fd, bytes_.data() + old, kReadBytes, MSG_DONTWAIT);
-            bytes_.resize(old + static_cast<size_t>(std::max<ssize_t>(n, 0)));
-            if (n > 0) continue;
             if (n < 0 && errno == EINTR) continue;
             if (n == 0) {
                 ended = true;
@@ -129,8 +137,13 @@ public:
     std::string end_reason;
 
 private:
-    std::vector<uint8_t> bytes_;
-    size_t head_ = 0;
+    struct Chunk {
+        std::unique_ptr<uint8_t[]> bytes = std::make_unique_for_overwrite<uint8_t[]>(kChunkBytes);
+        size_t length = 0;
+    };
+    std::deque<Chunk> chunks_;
+    size_t head_ = 0; // consumed bytes of the first chunk
+    size_t size_ = 0;
 };
 
 } // namespace
@@ -179,6 +192,9 @@ void Server::listen_all() {
         listeners_[p] = fd;
         int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        // Room for a burst while the chain is simulated (connections inherit it); see Inbox.
+        int receive_buffer = kReceiveBufferBytes;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
         if (::bind(fd, reinterpret_cast<sockaddr*>(&address.storage), address.length) != 0 ||
             ::listen(fd, 8) != 0) {
             throw std::runtime_error(fmt::format("{} on {}:{}: {}", kProtocolNames[p], endpoint.host,
