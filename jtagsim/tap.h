@@ -29,29 +29,32 @@ enum class TapState : uint8_t {
 
 inline constexpr int kTapStateCount = 16;
 
+namespace detail {
+// Row per state: {TMS=0, TMS=1}. At namespace scope, so a lookup is one load and not a table built
+// on the stack at every edge.
+inline constexpr std::array<std::array<TapState, 2>, kTapStateCount> kNextState = {{
+    {TapState::RunTestIdle, TapState::TestLogicReset}, // TestLogicReset
+    {TapState::RunTestIdle, TapState::SelectDrScan},   // RunTestIdle
+    {TapState::CaptureDr, TapState::SelectIrScan},     // SelectDrScan
+    {TapState::ShiftDr, TapState::Exit1Dr},            // CaptureDr
+    {TapState::ShiftDr, TapState::Exit1Dr},            // ShiftDr
+    {TapState::PauseDr, TapState::UpdateDr},           // Exit1Dr
+    {TapState::PauseDr, TapState::Exit2Dr},            // PauseDr
+    {TapState::ShiftDr, TapState::UpdateDr},           // Exit2Dr
+    {TapState::RunTestIdle, TapState::SelectDrScan},   // UpdateDr
+    {TapState::CaptureIr, TapState::TestLogicReset},   // SelectIrScan
+    {TapState::ShiftIr, TapState::Exit1Ir},            // CaptureIr
+    {TapState::ShiftIr, TapState::Exit1Ir},            // ShiftIr
+    {TapState::PauseIr, TapState::UpdateIr},           // Exit1Ir
+    {TapState::PauseIr, TapState::Exit2Ir},            // PauseIr
+    {TapState::ShiftIr, TapState::UpdateIr},           // Exit2Ir
+    {TapState::RunTestIdle, TapState::SelectDrScan},   // UpdateIr
+}};
+} // namespace detail
+
 // The state the controller enters on a rising TCK edge with the given TMS level.
 constexpr TapState next_state(TapState state, bool tms) {
-    using S = TapState;
-    // Row per state: {TMS=0, TMS=1}.
-    constexpr std::array<std::array<S, 2>, kTapStateCount> table = {{
-        {S::RunTestIdle, S::TestLogicReset}, // TestLogicReset
-        {S::RunTestIdle, S::SelectDrScan},   // RunTestIdle
-        {S::CaptureDr, S::SelectIrScan},     // SelectDrScan
-        {S::ShiftDr, S::Exit1Dr},            // CaptureDr
-        {S::ShiftDr, S::Exit1Dr},            // ShiftDr
-        {S::PauseDr, S::UpdateDr},           // Exit1Dr
-        {S::PauseDr, S::Exit2Dr},            // PauseDr
-        {S::ShiftDr, S::UpdateDr},           // Exit2Dr
-        {S::RunTestIdle, S::SelectDrScan},   // UpdateDr
-        {S::CaptureIr, S::TestLogicReset},   // SelectIrScan
-        {S::ShiftIr, S::Exit1Ir},            // CaptureIr
-        {S::ShiftIr, S::Exit1Ir},            // ShiftIr
-        {S::PauseIr, S::UpdateIr},           // Exit1Ir
-        {S::PauseIr, S::Exit2Ir},            // PauseIr
-        {S::ShiftIr, S::UpdateIr},           // Exit2Ir
-        {S::RunTestIdle, S::SelectDrScan},   // UpdateIr
-    }};
-    return table[static_cast<int>(state)][tms ? 1 : 0];
+    return detail::kNextState[static_cast<int>(state)][tms ? 1 : 0];
 }
 
 // "Test-Logic-Reset", "Shift-DR", ... as IEEE 1149.1 names them.

@@ -7,8 +7,11 @@
 #include "hostkit/jtag/jtag_session.h"
 #include "hostkit/plugin.h"
 #include "hostkit/tick_counter.h"
+#include "jtagsim/arria_device.h"
 #include "jtagsim/arria_package.h"
 #include "jtagsim/bitstream.h"
+#include "jtagsim/pin_master.h"
+#include "jtagsim/session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +74,51 @@ BENCHMARK_CAPTURE(ProgramInProcess, real_waits, true)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The server's side of the same transfer: the remote_bitbang bytes of a whole programming sequence
+// (two per bit, as `vexlo program` and OpenOCD send them) fed to a session over a simulated chain, in
+// the slices the server simulates between two looks at its sockets.
+class RecordingPort final : public jtagsim::PinPort {
+public:
+    void set_pins(bool tck, bool tms, bool tdi) override {
+        bytes.push_back(static_cast<uint8_t>('0' + (tck ? 4 : 0) + (tms ? 2 : 0) + (tdi ? 1 : 0)));
+    }
+    bool tdo() override { return true; }
+    std::vector<uint8_t> bytes;
+};
+
+void ServerSimulatesRemoteBitbang(benchmark::State& state) {
+    const auto size = static_cast<size_t>(state.range(0));
+    jtagsim::Bitstream stream;
+    stream.idcode = jtagsim::find_arria_package("EP2AGX45CU17")->idcode;
+    const std::vector<uint8_t> file = jtagsim::write_bitstream(stream, size);
+    RecordingPort port;
+    jtagsim::PinMaster master(port, {10});
+    master.reset();
+    master.program(0, file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto chain = jtagsim::Chain::from_spec("EP2AGX45CU17C4");
+        jtagsim::RemoteBitbangSession session(*chain);
+        std::string output;
+        state.ResumeTiming();
+        for (size_t at = 0; at < port.bytes.size(); at += 64 * 1024)
+            session.feed(
+                std::span(port.bytes).subspan(at, std::min<size_t>(64 * 1024, port.bytes.size() - at)),
+                output);
+        state.PauseTiming();
+        if (!dynamic_cast<jtagsim::ArriaDevice&>(chain->device(0)).configured()) {
+            state.SkipWithError("the device is not configured after the sequence");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * port.bytes.size()));
+    state.counters["bits/s"] =
+        benchmark::Counter(double(state.iterations()) * double(size) * 8, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(ServerSimulatesRemoteBitbang)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -50,7 +50,6 @@ int connect_with_timeout(const addrinfo* ai, std::chrono::milliseconds timeout, 
 
 RemoteBitbangCable::RemoteBitbangCable(std::string host, uint16_t port, std::chrono::milliseconds timeout)
     : host_(std::move(host)), port_(port), timeout_(timeout) {
-    pending_.reserve(kBufferSize + 16);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -100,9 +99,9 @@ bool RemoteBitbangCable::wait_and_receive(bool want_write) {
 
 void RemoteBitbangCable::send_pending() {
     size_t offset = 0;
-    while (offset < pending_.size()) {
+    while (offset < pending_count_) {
         const ssize_t sent =
-            ::send(fd_, pending_.data() + offset, pending_.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::send(fd_, pending_.get() + offset, pending_count_ - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent > 0) {
             offset += static_cast<size_t>(sent);
             bytes_sent_ += static_cast<uint64_t>(sent);
@@ -114,7 +113,7 @@ void RemoteBitbangCable::send_pending() {
         if (!wait_and_receive(true))
             fail("the server took no data for " + std::to_string(timeout_.count()) + " ms");
     }
-    pending_.clear();
+    pending_count_ = 0;
 }
 
 void RemoteBitbangCable::collect(std::vector<uint8_t>& out) {
@@ -136,7 +135,7 @@ void RemoteBitbangCable::collect(std::vector<uint8_t>& out) {
 }
 
 bool RemoteBitbangCable::set_trst(bool asserted) {
-    pending_.push_back(asserted ? 't' : 'r');
+    put(asserted ? 't' : 'r');
     return true;
 }
 

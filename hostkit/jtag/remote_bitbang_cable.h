@@ -7,6 +7,7 @@
 #include "hostkit/jtag/cable.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace hostkit {
@@ -22,13 +23,11 @@ public:
 
     std::string name() const override;
     void write(bool tck, bool tms, bool tdi) override {
-        pending_.push_back(static_cast<char>('0' + ((tck ? 4 : 0) | (tms ? 2 : 0) | (tdi ? 1 : 0))));
-        if (pending_.size() >= kBufferSize) send_pending();
+        put(static_cast<char>('0' + ((tck ? 4 : 0) | (tms ? 2 : 0) | (tdi ? 1 : 0))));
     }
     void sample() override {
-        pending_.push_back('R');
+        put('R');
         ++awaited_;
-        if (pending_.size() >= kBufferSize) send_pending();
     }
     void collect(std::vector<uint8_t>& out) override;
     void flush() override { send_pending(); }
@@ -37,9 +36,17 @@ public:
     // Bytes sent to the server so far (for measurements).
     uint64_t bytes_sent() const { return bytes_sent_; }
 
-    static constexpr size_t kBufferSize = 8192;
+    // Large enough that a long transfer costs few system calls, small enough that the server starts on
+    // it at once.
+    static constexpr size_t kBufferSize = 64 * 1024;
 
 private:
+    // A store and a compare per request: the programming loop sends two per bit.
+    void put(char request) {
+        pending_[pending_count_++] = request;
+        if (pending_count_ == kBufferSize) [[unlikely]]
+            send_pending();
+    }
     void send_pending();
     // Waits for the socket (POLLIN and/or POLLOUT); reads whatever replies arrived. False on timeout.
     bool wait_and_receive(bool want_write);
@@ -49,7 +56,8 @@ private:
     uint16_t port_;
     std::chrono::milliseconds timeout_;
     int fd_ = -1;
-    std::string pending_;
+    std::unique_ptr<char[]> pending_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    size_t pending_count_ = 0;
     std::string replies_;
     size_t awaited_ = 0; // 'R' requests whose answers are not collected yet
     uint64_t bytes_sent_ = 0;

@@ -9,27 +9,6 @@ namespace {
 
 using S = TapState;
 
-// Successor on TMS low and on TMS high, indexed by state code.
-constexpr std::array<std::array<S, 2>, kTapStateCount> kNext = {{
-    {S::Undefined, S::Undefined}, // Undefined
-    {S::Idle, S::Reset},          // Reset
-    {S::Idle, S::DrSelect},       // Idle
-    {S::DrCapture, S::IrSelect},  // DrSelect
-    {S::DrShift, S::DrExit1},     // DrCapture
-    {S::DrShift, S::DrExit1},     // DrShift
-    {S::DrPause, S::DrUpdate},    // DrExit1
-    {S::DrPause, S::DrExit2},     // DrPause
-    {S::DrShift, S::DrUpdate},    // DrExit2
-    {S::Idle, S::DrSelect},       // DrUpdate
-    {S::IrCapture, S::Reset},     // IrSelect
-    {S::IrShift, S::IrExit1},     // IrCapture
-    {S::IrShift, S::IrExit1},     // IrShift
-    {S::IrPause, S::IrUpdate},    // IrExit1
-    {S::IrPause, S::IrExit2},     // IrPause
-    {S::IrShift, S::IrUpdate},    // IrExit2
-    {S::Idle, S::DrSelect},       // IrUpdate
-}};
-
 // Shortest paths between the sixteen known states, found once by breadth-first search.
 struct PathTable {
     std::array<std::array<TmsPath, kTapStateCount>, kTapStateCount> paths{};
@@ -43,7 +22,7 @@ struct PathTable {
             while (head < tail) {
                 const int s = queue[head++];
                 for (int tms = 0; tms < 2; ++tms) {
-                    const int n = static_cast<int>(kNext[s][tms]);
+                    const int n = static_cast<int>(detail::kNext[s][tms]);
                     if (seen[n]) continue;
                     seen[n] = true;
                     TmsPath p = paths[from][s];
@@ -75,10 +54,6 @@ const char* tap_state_name(TapState state) {
 
 bool valid_tap_state(int32_t code) {
     return code >= 0 && code < kTapStateCount;
-}
-
-TapState tap_next(TapState state, bool tms) {
-    return kNext[static_cast<std::size_t>(state)][tms ? 1 : 0];
 }
 
 TmsPath tms_path(TapState from, TapState to) {
