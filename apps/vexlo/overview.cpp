@@ -1,5 +1,8 @@
-// `vexlo` alone: what the plug-in offers and what to try next.
+// `vexlo` alone: what the plug-in offers, the device on the default (in-process simulated) chain and
+// what to try next.
 #include "command.h"
+#include "device_target.h"
+#include "output.h"
 #include "platform/dispatch_call.h"
 
 #include <fmt/core.h>
@@ -12,21 +15,46 @@ void print_overview(Context& context) {
     com::DispatchPtr first = plugin.driver(0);
     const std::string family = com::Call<std::string>(first.get(), 0x7AE57);
     const std::string vendor = com::Call<std::string>(first.get(), 0x7AE6F);
+
+    const DeviceTarget target = open_device_target(context, JtagOptions{});
+    const uint32_t idcode = target.position->device.idcode;
+    const int32_t state = device_call<int32_t>(target, 0x7AFEB, "state query");
+
     if (context.json) {
-        fmt::print("{{\"plugin\": \"{}\", \"devices\": {}, \"family\": \"{}\", \"vendor\": \"{}\"}}\n",
-                   plugin.path(), count, family, vendor);
+        fmt::print(
+            "{{\"plugin\": {}, \"devices\": {}, \"family\": {}, \"vendor\": {}, \"chain\": [{{\"index\": "
+            "{}, \"idcode\": \"{}\", \"variant\": {}, \"state\": {}}}]}}\n",
+            json_escape(plugin.path()), count, json_escape(family), json_escape(vendor), target.index,
+            idcode_text(idcode), json_escape(target.name()), state);
         return;
     }
-    fmt::print("Plug-in  {}\n", plugin.path());
-    fmt::print("Family   {} ({}), {} device variants\n\n", family, vendor, count);
-    fmt::print("Try next:\n");
-    fmt::print("  vexlo devices                  list the variants with their ID codes\n");
-    fmt::print("  vexlo describe 0               every answer of one variant (by index or name)\n");
-    fmt::print("  vexlo bsdl 0                   a variant's boundary-scan entity (--export writes BSDL)\n");
-    fmt::print("  vexlo call 0 7AE54             call any member by identifier or name\n");
-    fmt::print("  vexlo chain                    the JTAG chain (in-process simulated EP2AGX45CU17C4)\n");
-    fmt::print("  vexlo pinstates                capture and print the pin levels of a device on it\n");
-    fmt::print("  vexlo --help                   every command\n");
+    fmt::print("{}: {} ({}), {} device variants\n", plugin.path(), family, vendor, count);
+    fmt::print("\nJTAG chain: in-process simulated (the default; --cable remote_bitbang://HOST:PORT for a "
+               "server)\n");
+    fmt::print("  {}  {}  {}  {}\n", target.index, idcode_text(idcode), target.name(), state_text(state));
+
+    fmt::print(R"(
+Device data
+  vexlo devices                      the variants with their ID codes
+  vexlo describe EP2AGX45CU17C4      every device-information answer of one variant (name or index)
+  vexlo pins EP2AGX45CU17C4          its pins: bank, pair, flags, standards (--kind io|clock|gxb|...)
+  vexlo iostandards EP2AGX45CU17C4   the I/O standards it allows, drive strengths, slew rates
+  vexlo picture 0 --out device.png   the device picture the host shows
+  vexlo bsdl EP2AGX45CU17C4          its boundary-scan entity (--export FILE writes BSDL)
+  vexlo call 0 7AE54                 any member by identifier or name, typed result and status
+JTAG
+  vexlo chain                        the chain: ID codes, instruction lengths, matched variants
+  vexlo state | reset | usercode     the device's configuration, reset and user code
+  build/jtagsim bitstream --device EP2AGX45CU17C4 --usercode 12345678 --out design.rbf
+  vexlo program design.rbf           program it (progress, throughput, state afterwards)
+  vexlo pinstates                    capture every pin's level (SAMPLE)
+Build flow and options
+  vexlo flow 0 --download            the download flow as the panel shows it
+  vexlo options lines --defaults build/System/DefaultOptions_Quartus.xml --device EP2AGX45CU17C4 --tool 9.1
+  vexlo tools                        the vendor tools found, their version, whether accepted
+
+vexlo COMMAND --help tells more; --json gives machine-readable output.
+)");
 }
 
 } // namespace vexlo

@@ -1,56 +1,31 @@
 // What a person sees of the device operations: `vexlo program`, `state`, `usercode` and `reset`, on the
 // in-process simulated chain and over remote_bitbang to `jtagsim serve`, where the device keeps its
 // configuration from one command to the next.
+#include "../support/read_file.h"
+#include "../support/vexlo_run.h"
 #include "jtagsim_process.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
-    int status;
-    std::string output;
-};
-
-CommandRun RunCommand(const std::string& command) {
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-CommandRun Vexlo(const std::string& arguments) {
-    return RunCommand(std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" + TARSEN_PLUGIN_PATH + "' " +
-                      arguments);
-}
+using vexlo_test::CommandRun;
+using vexlo_test::RunCommand;
+using vexlo_test::Vexlo;
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::vector<char> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::vector<char>& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+void WriteAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class VexloDeviceOps : public ::testing::Test {
@@ -90,14 +65,14 @@ TEST_F(VexloDeviceOps, ProgramShowsTheFlowMessagesAndEndsConfigured) {
 // failing exit status.
 TEST_F(VexloDeviceOps, RefusedBitstreamsEndNotConfiguredWithTheErrorBox) {
     const fs::path good = Bitstream("good.rbf", "EP2AGX45CU17C4", "00000001");
-    const std::vector<char> bytes = ReadAll(good);
+    const std::string bytes = test_support::ReadFile(good);
     ASSERT_GT(bytes.size(), 64u);
 
-    std::vector<char> corrupted = bytes;
+    std::string corrupted = bytes;
     corrupted[corrupted.size() / 2] ^= 0x10;
     WriteAll(dir_ / "corrupted.rbf", corrupted);
-    WriteAll(dir_ / "truncated.rbf", std::vector<char>(bytes.begin(), bytes.begin() + bytes.size() / 2));
-    WriteAll(dir_ / "empty.rbf", {});
+    WriteAll(dir_ / "truncated.rbf", bytes.substr(0, bytes.size() / 2));
+    WriteAll(dir_ / "empty.rbf", "");
     Bitstream("other.rbf", "EP2AGX95EF29C5", "00000001");
 
     for (const char* name : {"corrupted.rbf", "truncated.rbf", "empty.rbf", "other.rbf"}) {
@@ -148,7 +123,7 @@ TEST_F(VexloDeviceOps, OverRemoteBitbangProgramStateUserCodeAndReset) {
 
 TEST_F(VexloDeviceOps, ProgramRefusesWhatIsNotARawBitstream) {
     const fs::path file = dir_ / "design.sof";
-    WriteAll(file, {'x'});
+    WriteAll(file, "x");
     const CommandRun run = Vexlo("program '" + file.string() + "'");
     EXPECT_NE(run.status, 0) << run.output;
     EXPECT_TRUE(has(run.output, "raw bitstream files (.rbf)")) << run.output;

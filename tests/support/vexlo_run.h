@@ -13,11 +13,9 @@ struct CommandRun {
     std::string output; // standard output and standard error together
 };
 
-// `environment`: assignments put before the command ("TMPDIR=/x").
-inline CommandRun Vexlo(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" +
-                                TARSEN_PLUGIN_PATH + "' " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
+// Any command line, through the shell.
+inline CommandRun RunCommand(const std::string& command) {
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return {-1, ""};
     std::string output;
     std::array<char, 4096> buffer{};
@@ -25,6 +23,12 @@ inline CommandRun Vexlo(const std::string& arguments, const std::string& environ
         output.append(buffer.data(), n);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// `environment`: assignments put before the command ("TMPDIR=/x").
+inline CommandRun Vexlo(const std::string& arguments, const std::string& environment = "") {
+    return RunCommand(environment + " " + std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" +
+                      TARSEN_PLUGIN_PATH + "' " + arguments);
 }
 
 } // namespace vexlo_test
