@@ -88,10 +88,15 @@ void register_devices(Context& context, const std::string& device) {
         fmt::print(stderr, "vexlo: device \"{}\" is unknown; only tool versions select options\n", device);
 }
 
-// What the user sees of a value: a boolean's display value where it has them.
-std::string shown(const TFPGAOption_Abstract& o, const std::string& value) {
-    if (auto* b = dynamic_cast<const tarsen::TFPGAOption_Boolean*>(&o); b && b->BooleanValues.size() >= 2)
-        return platform::SameTextIgnoringCase(value, "True") ? b->BooleanValues[1] : b->BooleanValues[0];
+// The default as GetValue would show it: a boolean's default is its logical value, shown as its
+// display value where it has them (GetValue already gives the display value).
+std::string default_shown(const TFPGAOption_Abstract& o) {
+    if (auto* b = dynamic_cast<const tarsen::TFPGAOption_Boolean*>(&o))
+        return b->DisplayValueOf(o.GetDefaultValue());
+    return o.GetDefaultValue();
+}
+
+std::string shown(const std::string& value) {
     return value.empty() ? "''" : value;
 }
 
@@ -149,7 +154,7 @@ void print_options(const ProjectOptions& p, bool json) {
             fmt::print("{}{{\"section\": {}, \"name\": {}, \"kind\": \"{}\", \"value\": {}, \"default\": {}, "
                        "\"stored\": {}, \"values\": {}}}",
                        i ? ",\n " : "\n ", json_escape(opt.Section), json_escape(opt.Name), kind_name(opt),
-                       json_escape(opt.GetValue()), json_escape(opt.GetDefaultValue()),
+                       json_escape(opt.GetValue()), json_escape(default_shown(opt)),
                        p.project->has_option(p.section, opt.Name) ? "true" : "false",
                        json_escape(opt.GetValues()));
         }
@@ -167,7 +172,7 @@ void print_options(const ProjectOptions& p, bool json) {
         const TFPGAOption_Abstract& opt = *listedOption;
         width[0] = std::max(width[0], opt.Section.size());
         width[1] = std::max(width[1], opt.Name.size());
-        width[2] = std::max(width[2], shown(opt, opt.GetValue()).size());
+        width[2] = std::max(width[2], shown(opt.GetValue()).size());
     }
     fmt::print("\n{:<{}}  {:<{}}  {:<8} {:<{}}  {}\n", "section", width[0], "option", width[1], "kind",
                "value", width[2], "default");
@@ -175,7 +180,7 @@ void print_options(const ProjectOptions& p, bool json) {
         const TFPGAOption_Abstract& opt = *listedOption;
         const bool stored = p.project->has_option(p.section, opt.Name);
         fmt::print("{:<{}}  {:<{}}  {:<8} {:<{}}  {}{}\n", opt.Section, width[0], opt.Name, width[1],
-                   kind_name(opt), shown(opt, opt.GetValue()), width[2], shown(opt, opt.GetDefaultValue()),
+                   kind_name(opt), shown(opt.GetValue()), width[2], shown(default_shown(opt)),
                    stored ? "  (stored)" : "");
     }
     if (listed.size() < size_t(o.GetOptionCount()))
@@ -191,8 +196,8 @@ void run_show(Context& context, const Arguments& a) {
 bool acceptable(const TFPGAOption_Abstract& option, const std::string& value) {
     if (option.CheckValue(value)) return true;
     if (auto* boolean = dynamic_cast<const tarsen::TFPGAOption_Boolean*>(&option))
-        for (const std::string& shown : boolean->BooleanValues)
-            if (platform::SameTextIgnoringCase(shown, value)) return true;
+        for (const std::string& display : boolean->BooleanValues)
+            if (platform::SameTextIgnoringCase(display, value)) return true;
     return false;
 }
 

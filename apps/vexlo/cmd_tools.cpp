@@ -38,9 +38,12 @@ VendorReport report_of(const std::string& vendor) {
         if (vendor == "Altera") {
             r.version = tarsen::QuartusReadMeVersion();
             r.accepted = tarsen::QuartusVersion().Accepted;
-            r.version_note = r.version.empty() ? "no version in the installation's readme.txt"
-                             : r.accepted      ? "listed in AlteraVersions.Txt"
-                                               : "not listed in AlteraVersions.Txt";
+            // The version comes from the installation above Quartus_Cmd: without that tool there is none.
+            r.version_note = tarsen::FindVendorTool(tarsen::eVendor_Altera, "Quartus_Cmd").empty()
+                                 ? "Quartus_Cmd not found"
+                             : r.version.empty() ? "no version in the installation's readme.txt"
+                             : r.accepted        ? "listed in AlteraVersions.Txt"
+                                                 : "not listed in AlteraVersions.Txt";
         } else {
             r.version = tarsen::VendorToolVersion(vendor);
             r.accepted = !r.version.empty();
@@ -79,11 +82,15 @@ void run_tools(Context& context, const Arguments& a) {
     const std::string device = com::Call<std::string>(driver.get(), 0x7AE54);
     const std::string descriptor = com::Call<std::string>(driver.get(), 0x7AFD3);
     const bool present = com::Call<bool>(driver.get(), 0x7AFD4);
-    std::string upToDate;
+    std::string upToDate, upToDateNote;
     try {
         upToDate = com::Call<bool>(driver.get(), 0x7AFD5) ? "true" : "false";
-    } catch (const com::DispatchError&) {
+    } catch (const com::DispatchError& e) {
+        // The driver raised (a read-me it cannot open); the host sees only the failed call.
         upToDate = "failed";
+        upToDateNote =
+            fmt::format(" (failed call, status 0x{:08X})",
+                        static_cast<uint32_t>(e.status() == com::DISP_E_EXCEPTION ? e.scode() : e.status()));
     }
 
     if (context.json) {
@@ -118,8 +125,8 @@ void run_tools(Context& context, const Arguments& a) {
         for (const auto& [tool, path] : r.tools)
             fmt::print("  {:<12} {}\n", tool, path.empty() ? "-" : path);
     }
-    fmt::print("\ndriver {}: VendorToolsDescriptor \"{}\", VendorToolsPresent {}, VendorToolsUpToDate {}\n",
-               device, descriptor, present ? "true" : "false", upToDate);
+    fmt::print("\ndriver {}: VendorToolsDescriptor \"{}\", VendorToolsPresent {}, VendorToolsUpToDate {}{}\n",
+               device, descriptor, present ? "true" : "false", upToDate, upToDateNote);
 }
 
 const CommandRegistration registration(65, [](CLI::App& app, Context& context) {

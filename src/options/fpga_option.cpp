@@ -134,9 +134,15 @@ TFPGAOption_Boolean::TFPGAOption_Boolean(const std::string& ASection, const std:
 }
 
 std::string TFPGAOption_Boolean::GetValue() const {
-    const std::string value = CurrentValue();
+    return DisplayValueOf(CurrentValue());
+}
+
+std::string TFPGAOption_Boolean::DisplayValueOf(const std::string& value) const {
     if (BooleanValues.size() < 2) return value;
-    return SameTextIgnoringCase(value, "True") ? BooleanValues[1] : BooleanValues[0];
+    // The true display value also reads as true: an editor's value taken from GetValue (TemporaryValue
+    // after loading) must not turn false the moment the editor holds it.
+    const bool isTrue = SameTextIgnoringCase(value, "True") || SameTextIgnoringCase(value, BooleanValues[1]);
+    return isTrue ? BooleanValues[1] : BooleanValues[0];
 }
 
 void TFPGAOption_Boolean::SetValue(const std::string& value) {

@@ -94,6 +94,9 @@ public:
 
     // With two display values, the display value of the logical value.
     std::string GetValue() const override;
+    // How GetValue shows a value ("True" or the true display value: item 1; anything else: item 0); the
+    // value itself without two display values.
+    std::string DisplayValueOf(const std::string& value) const;
     std::unique_ptr<TFPGAOption_Abstract> Replicate() const override;
     void CopyTo(TFPGAOption_Abstract& option) const override;
     bool CheckValue(const std::string& value) const override; // "TRUE" or "FALSE", any case

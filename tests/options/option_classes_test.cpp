@@ -52,6 +52,24 @@ TEST(FPGAOption, BooleanWithDisplayValuesShowsThemAndKeepsItsMeaning) {
     EXPECT_FALSE(option.GetIsTrue());
 }
 
+TEST(FPGAOption, BooleanKeepsItsValueWhenAnEditorTakesOverWhatItShows) {
+    // Loading leaves TemporaryValue at GetValue, the display value; an editor that then holds the option
+    // must read the same value back, and so must the lines built from it.
+    for (const char* stored : {"True", "False"}) {
+        TFPGAOption_Boolean option("S", "Physical Synthesis", "PS", "False");
+        option.SetValues("OFF,ON");
+        option.Commands = {{false, "ON", "synthesis on"}, {false, "OFF", "synthesis off"}};
+        option.SetValue(stored);
+        const std::string shown = option.GetValue();
+        const bool isTrue = option.GetIsTrue();
+        option.TemporaryValue = shown;
+        option.TemporaryActive = true;
+        EXPECT_EQ(option.GetValue(), shown) << stored;
+        EXPECT_EQ(option.GetIsTrue(), isTrue) << stored;
+        EXPECT_EQ(option.GetValueFor(true), isTrue ? "synthesis on" : "synthesis off") << stored;
+    }
+}
+
 TEST(FPGAOption, BooleanWithoutDisplayValues) {
     TFPGAOption_Boolean option("S", "Skip", "SKIP", "False");
     EXPECT_FALSE(option.GetIsTrue());

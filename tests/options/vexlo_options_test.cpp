@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <regex>
 #include <sys/wait.h>
 
 using namespace testing_support;
@@ -71,6 +72,31 @@ TEST(VexloOptions, SetValuesAreInTheProjectFileAndShownInANewRun) {
     EXPECT_TRUE(Contains(show.output, "\"value\": \"Speed\"")); // the other values stay
 }
 
+TEST(VexloOptions, BooleanValuesAndDefaultsShowAsTheirDisplayValues) {
+    TempFolder folder;
+    const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
+    CommandRun set = Vexlo("options set " + project + " 'Physical Synthesis For Performance=ON'");
+    ASSERT_EQ(set.status, 0) << set.output;
+    struct Case {
+        const char* option;
+        const char* row; // kind, value and default as the table shows them
+    } cases[] = {
+        {"Physical Synthesis For Performance", "boolean +ON +OFF +\\(stored\\)\n"},
+        {"Remove Duplicate Registers", "boolean +ON +ON\n"}, // default True, not stored
+        {"Enable Device-Wide Reset", "boolean +OFF +OFF\n"},
+        {"Use 64-bit Tools", "boolean +False +False\n"}, // without display values
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::regex_search(set.output, std::regex(std::string(c.option) + " +" + c.row)))
+            << c.option << "\n"
+            << set.output;
+    CommandRun show = Vexlo("--json options show " + project);
+    EXPECT_TRUE(Contains(show.output,
+                         "\"name\": \"Physical Synthesis For Performance\", \"kind\": \"boolean\", "
+                         "\"value\": \"ON\", \"default\": \"OFF\", \"stored\": true"))
+        << show.output;
+}
+
 TEST(VexloOptions, InvalidValuesChangeNothing) {
     TempFolder folder;
     const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
@@ -91,6 +117,26 @@ TEST(VexloOptions, TimingStageHasItsOwnSection) {
     ASSERT_EQ(Vexlo("options set --stage timing " + project + " 'Skip Timing Analysis=true'").status, 0);
     const std::string file = ReadFile(folder.path() / "design.PrjFpg");
     EXPECT_TRUE(Contains(file, "[Options:Timing AnalysisQuartus_Tan]\nSkip Timing Analysis=true\n")) << file;
+}
+
+TEST(VexloTools, SaysWhyThereIsNoVersion) {
+    TempFolder folder;
+    const fs::path bin = folder.path() / "quartus" / "bin";
+    fs::create_directories(bin);
+    const std::string tools = "tools --folder 'Altera=" + bin.string() + "'";
+    // Nothing installed, nothing on PATH: there is no installation to take a version from.
+    CommandRun run = Vexlo(tools, "PATH=/nonexistent");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "version  (none)  (Quartus_Cmd not found)\n")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "VendorToolsPresent false, VendorToolsUpToDate false\n")) << run.output;
+    // The tool without the installation's read-me: the driver's question fails, and the report says so.
+    write_tool_stub(bin / "quartus_cmd");
+    run = Vexlo(tools, "PATH=/nonexistent");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "readme.txt")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "VendorToolsPresent true, VendorToolsUpToDate failed (failed call, "
+                                     "status 0x8000FFFF)\n"))
+        << run.output;
 }
 
 TEST(VexloTools, ReportsTheInstallationVersionAndTheDriversAnswers) {
