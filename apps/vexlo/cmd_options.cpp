@@ -241,6 +241,13 @@ void run_set(Context& context, const Arguments& a) {
     if (a.clear_custom) o.CustomUser_Cmd = o.CustomUser_Scr = "";
     if (!a.custom_commands_file.empty()) o.CustomUser_Cmd = platform::ReadFileText(a.custom_commands_file);
     if (!a.custom_script_file.empty()) o.CustomUser_Scr = platform::ReadFileText(a.custom_script_file);
+    // The plug-in sees a project file it cannot write only as a failed storage call: find out first, so
+    // the user reads which file it is.
+    try {
+        p.project->save();
+    } catch (const std::runtime_error& e) {
+        throw UserError(e.what());
+    }
     o.SaveToProject(tarsen::THostObject(com::DispatchPtr(p.project.get())), p.section);
 
     // Read back as a stage would.

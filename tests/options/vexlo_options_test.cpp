@@ -111,6 +111,14 @@ TEST(VexloOptions, InvalidValuesChangeNothing) {
     EXPECT_TRUE(Contains(show.output, "\"name\": \"Fitter Seed\", \"kind\": \"integer\", \"value\": \"5\""));
 }
 
+TEST(VexloOptions, AProjectThatCannotBeWrittenIsNamed) {
+    TempFolder folder;
+    const std::string path = folder.str() + "no such folder/design.PrjFpg";
+    CommandRun run = Vexlo("options set --project '" + path + "' 'Fitter Seed=3'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output, "vexlo: cannot write project file \"" + path + "\"\n");
+}
+
 TEST(VexloOptions, TimingStageHasItsOwnSection) {
     TempFolder folder;
     const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
