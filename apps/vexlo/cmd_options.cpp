@@ -183,9 +183,10 @@ void print_options(const ProjectOptions& p, bool json) {
                    kind_name(opt), shown(opt.GetValue()), width[2], shown(default_shown(opt)),
                    stored ? "  (stored)" : "");
     }
-    if (listed.size() < size_t(o.GetOptionCount()))
-        fmt::print("({} more options are not for this device and tool version)\n",
-                   size_t(o.GetOptionCount()) - listed.size());
+    if (const size_t hidden = size_t(o.GetOptionCount()) - listed.size(); hidden == 1)
+        fmt::print("(1 more option is not for this device and tool version)\n");
+    else if (hidden > 1)
+        fmt::print("({} more options are not for this device and tool version)\n", hidden);
 }
 
 void run_show(Context& context, const Arguments& a) {

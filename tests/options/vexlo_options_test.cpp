@@ -111,6 +111,21 @@ TEST(VexloOptions, InvalidValuesChangeNothing) {
     EXPECT_TRUE(Contains(show.output, "\"name\": \"Fitter Seed\", \"kind\": \"integer\", \"value\": \"5\""));
 }
 
+TEST(VexloOptions, ShowListsTheOptionsForTheToolVersionAndCountsTheOthers) {
+    TempFolder folder;
+    const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
+    ASSERT_EQ(Vexlo("options set " + project).status, 0);
+    // From version 10.0 on the TimeQuest choice is not offered.
+    CommandRun show = Vexlo("options show " + project + " --device EP2AGX45CU17C4 --tool 10.1");
+    ASSERT_EQ(show.status, 0) << show.output;
+    EXPECT_FALSE(Contains(show.output, "Use TimeQuest Timing Analyzer")) << show.output;
+    EXPECT_TRUE(Contains(show.output, "(1 more option is not for this device and tool version)\n"))
+        << show.output;
+    show = Vexlo("options show " + project + " --device EP2AGX45CU17C4 --tool 9.1");
+    EXPECT_TRUE(Contains(show.output, "Use TimeQuest Timing Analyzer")) << show.output;
+    EXPECT_FALSE(Contains(show.output, "not for this device")) << show.output;
+}
+
 TEST(VexloOptions, AProjectThatCannotBeWrittenIsNamed) {
     TempFolder folder;
     const std::string path = folder.str() + "no such folder/design.PrjFpg";
