@@ -1,10 +1,14 @@
 #include "platform/host_lookup.h"
 
 #include <dlfcn.h>
+#include <mutex>
+#include <unordered_map>
 
 namespace platform {
 
-void* FindHostEntryPoint(const std::string& module, const std::string& symbol) {
+namespace {
+
+void* LookUpHostEntryPoint(const std::string& module, const std::string& symbol) {
     // RTLD_NOLOAD: only a module the host already has; never load one on the plug-in's behalf.
     if (void* handle = dlopen(module.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
         void* found = dlsym(handle, symbol.c_str());
@@ -12,6 +16,27 @@ void* FindHostEntryPoint(const std::string& module, const std::string& symbol) {
         if (found) return found;
     }
     return dlsym(RTLD_DEFAULT, symbol.c_str());
+}
+
+} // namespace
+
+void* FindHostEntryPoint(const std::string& module, const std::string& symbol) {
+    // An entry point once found is kept: the host never unloads its modules while the plug-in is loaded,
+    // and asking the dynamic loader again costs a search of its cache on every message or progress step.
+    // One not found yet is looked for again, since the host may load its module later.
+    static std::mutex lock;
+    static std::unordered_map<std::string, void*> found;
+    const std::string key = module + '\n' + symbol;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (auto it = found.find(key); it != found.end()) return it->second;
+    }
+    void* entry = LookUpHostEntryPoint(module, symbol);
+    if (entry) {
+        const std::lock_guard<std::mutex> guard(lock);
+        found.emplace(key, entry);
+    }
+    return entry;
 }
 
 } // namespace platform
