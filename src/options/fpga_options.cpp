@@ -72,19 +72,6 @@ void TFPGAOptions::ClearOptions() {
     CustomUser_Scr.clear();
 }
 
-void TFPGAOptions::TakeOver(TFPGAOptions& loaded) {
-    FList = std::move(loaded.FList);
-    FSortNumber = loaded.FSortNumber;
-    Script_Head = std::move(loaded.Script_Head);
-    Script_Tail = std::move(loaded.Script_Tail);
-    Commands_Head = std::move(loaded.Commands_Head);
-    Commands_Tail = std::move(loaded.Commands_Tail);
-    Comment_Identifier = std::move(loaded.Comment_Identifier);
-    Commands_Filename = std::move(loaded.Commands_Filename);
-    CustomUser_Cmd = std::move(loaded.CustomUser_Cmd);
-    CustomUser_Scr = std::move(loaded.CustomUser_Scr);
-}
-
 void TFPGAOptions::SetDefaults() {
     for (auto& option : FList)
         option->SetValue(option->GetDefaultValue());

@@ -72,8 +72,6 @@ public:
     const std::string& Tool() const { return FTool; }
 
 private:
-    void TakeOver(TFPGAOptions& loaded);
-
     std::vector<std::unique_ptr<TFPGAOption_Abstract>> FList;
     int32_t FSortNumber = 1;
     std::string FDevice, FTool;

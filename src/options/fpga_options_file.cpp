@@ -9,6 +9,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <vector>
 
 namespace tarsen {
 
@@ -126,6 +127,7 @@ std::string ResolveDefault(const pugi::xml_node& node, const std::string& curren
 }
 
 struct TOptionElement {
+    std::string Section, Name;
     bool HasKind = false;
     std::string KindText;
     bool Advanced = false, ValueOnly = false;
@@ -144,9 +146,11 @@ TFPGAOptionKind KindOf(const TOptionElement& e) {
     return eFPGAOption_String;
 }
 
-void ReadOption(TFPGAOptions& set, const pugi::xml_node& node, const std::string& section,
-                const TDeviceFacts& device) {
+TOptionElement ReadOption(const pugi::xml_node& node, const std::string& section, const TDeviceFacts& device,
+                          const std::string& tool) {
     TOptionElement e;
+    e.Section = section;
+    e.Name = Attribute(node, "id");
     for (const pugi::xml_node& child : node.children()) {
         if (child.type() != pugi::node_element) continue;
         switch (OptionChildOf(child)) {
@@ -165,7 +169,7 @@ void ReadOption(TFPGAOptions& set, const pugi::xml_node& node, const std::string
             break;
         case eChild_DefaultValue:
         case eChild_Defaults:
-            e.Default = ResolveDefault(child, e.Default, device, set.Tool());
+            e.Default = ResolveDefault(child, e.Default, device, tool);
             break;
         case eChild_MinValue:
             e.MinValue = Text(child);
@@ -211,24 +215,27 @@ void ReadOption(TFPGAOptions& set, const pugi::xml_node& node, const std::string
             break;
         }
     }
+    return e;
+}
 
-    const std::string name = Attribute(node, "id");
+// Creates the option through the set's Add operation of its kind, then gives it the rest of the element.
+void AddOptionOf(TFPGAOptions& set, TOptionElement& e) {
     TFPGAOption_Abstract* option = nullptr;
     switch (KindOf(e)) {
     case eFPGAOption_Boolean:
-        option = set.AddBooleanOption(section, name, e.Flag, e.Default, e.Values);
+        option = set.AddBooleanOption(e.Section, e.Name, e.Flag, e.Default, e.Values);
         break;
     case eFPGAOption_String:
-        option = set.AddStringOption(section, name, e.Flag, e.Default);
+        option = set.AddStringOption(e.Section, e.Name, e.Flag, e.Default);
         break;
     case eFPGAOption_Enum:
-        option = set.AddEnumOption(section, name, e.Flag, e.Default, e.Values);
+        option = set.AddEnumOption(e.Section, e.Name, e.Flag, e.Default, e.Values);
         break;
     case eFPGAOption_Integer:
-        option = set.AddIntegerOption(section, name, e.Flag, e.Default, e.MinValue, e.MaxValue);
+        option = set.AddIntegerOption(e.Section, e.Name, e.Flag, e.Default, e.MinValue, e.MaxValue);
         break;
     case eFPGAOption_Real:
-        option = set.AddRealOption(section, name, e.Flag, e.Default, e.MinValue, e.MaxValue);
+        option = set.AddRealOption(e.Section, e.Name, e.Flag, e.Default, e.MinValue, e.MaxValue);
         break;
     }
     option->ValidFamilies = std::move(e.Families);
@@ -308,31 +315,38 @@ void TFPGAOptions::LoadOptionsFromText(const std::string& text, const std::strin
         throw std::runtime_error("default options file \"" + source + "\" is not well-formed XML: " + fault);
     const pugi::xml_node root = document.document_element();
 
-    // Build the new set aside, so that a failure leaves this one as it was.
-    TFPGAOptions loaded(FDevice, FTool);
-    loaded.FSortNumber = FSortNumber;
-    loaded.Sorted = Sorted;
+    // Everything is read before the set changes, so that a failure leaves it as it was.
+    std::string scriptHead, scriptTail, commandsHead, commandsTail, comment, commandsFilename;
+    std::vector<TOptionElement> options;
     const TDeviceFacts device = LookupDeviceFacts(FDevice);
     for (const pugi::xml_node& child : root.children()) {
         if (child.type() != pugi::node_element) continue;
         if (Named(child, "section")) {
             const std::string section = Attribute(child, "Id");
             for (const pugi::xml_node& option : child.children())
-                if (Named(option, "option")) ReadOption(loaded, option, section, device);
+                if (Named(option, "option")) options.push_back(ReadOption(option, section, device, FTool));
         } else if (Named(child, "script") || Named(child, "command")) {
             const bool script = Named(child, "script");
             const std::string pos = Attribute(child, "pos");
             if (SameTextIgnoringCase(pos, "head"))
-                (script ? loaded.Script_Head : loaded.Commands_Head) = Text(child);
+                (script ? scriptHead : commandsHead) = Text(child);
             else if (SameTextIgnoringCase(pos, "tail"))
-                (script ? loaded.Script_Tail : loaded.Commands_Tail) = Text(child);
+                (script ? scriptTail : commandsTail) = Text(child);
         } else if (Named(child, "comment")) {
-            loaded.Comment_Identifier = Text(child);
+            comment = Text(child);
         } else if (Named(child, "command_filename")) {
-            loaded.Commands_Filename = Text(child);
+            commandsFilename = Text(child);
         }
     }
-    TakeOver(loaded);
+    ClearOptions();
+    Script_Head = std::move(scriptHead);
+    Script_Tail = std::move(scriptTail);
+    Commands_Head = std::move(commandsHead);
+    Commands_Tail = std::move(commandsTail);
+    Comment_Identifier = std::move(comment);
+    Commands_Filename = std::move(commandsFilename);
+    for (TOptionElement& e : options)
+        AddOptionOf(*this, e);
 }
 
 } // namespace tarsen

@@ -115,6 +115,36 @@ TEST_F(OptionsFile, PositionsFollowTheOrderOfAdding) {
     EXPECT_THROW(set->GetOptionAt(9), std::out_of_range);
 }
 
+TEST_F(OptionsFile, OptionsAreMadeByTheAddOperationsOfTheSet) {
+    // A set that makes its options its own way sees every option of the file through its Add operations,
+    // and positions keep counting from where the set was.
+    class CountingOptions : public TFPGAOptions {
+    public:
+        using TFPGAOptions::TFPGAOptions;
+        TFPGAOption_Boolean* AddBooleanOption(const std::string& ASection, const std::string& AName,
+                                              const std::string& AFlag, const std::string& AValue,
+                                              const std::string& AValues) override {
+            Made.push_back("boolean " + AName);
+            return TFPGAOptions::AddBooleanOption(ASection, AName, AFlag, AValue, AValues);
+        }
+        TFPGAOption_Enum* AddEnumOption(const std::string& ASection, const std::string& AName,
+                                        const std::string& AFlag, const std::string& AValue,
+                                        const std::string& AValues) override {
+            Made.push_back("enum " + AName);
+            return TFPGAOptions::AddEnumOption(ASection, AName, AFlag, AValue, AValues);
+        }
+        std::vector<std::string> Made;
+    } set("", "");
+    set.AddStringOption("S", "Before", "B", "");
+    set.LoadOptionsFromText(
+        "<o><section Id='S'><option id='Flag'/><option id='Pick'><kind>enum</kind></option></section></o>",
+        "made.xml");
+    EXPECT_EQ(set.Made, (std::vector<std::string>{"boolean Flag", "enum Pick"}));
+    ASSERT_EQ(set.GetOptionCount(), 2);
+    EXPECT_EQ(set.GetOptionAt(0)->Position, 2);
+    EXPECT_EQ(set.GetOptionAt(1)->Position, 3);
+}
+
 TEST_F(OptionsFile, LoadingReplacesEverythingAndClearsTheCustomTexts) {
     auto set = options_from(kSmallFile);
     set->CustomUser_Cmd = "mine";
