@@ -51,6 +51,7 @@ JTAG
 Build flow and options
   vexlo flow 0 --download            the download flow as the panel shows it
   vexlo options lines --defaults build/System/DefaultOptions_Quartus.xml --device EP2AGX45CU17C4 --tool 9.1
+  vexlo options show --project my.PrjFpg   a build stage's options as stored in a project
   vexlo tools                        the vendor tools found, their version, whether accepted
 
 vexlo COMMAND --help tells more; --json gives machine-readable output.
