@@ -251,7 +251,15 @@ IProcessFlow TTarsenAbstractProcessFlow::GetParentStage() {
 }
 
 void TTarsenAbstractProcessFlow::SetParentStage(IProcessFlow Parent) {
+    bool listed = false;
+    if (Parent.Assigned()) {
+        const IProcessFlow self = AsProcessFlow();
+        const int32_t count = Parent.GetChildStageCount();
+        for (int32_t i = 0; i < count && !listed; ++i)
+            listed = Parent.GetChildStage(i).SameNode(self);
+    }
     FParent = Parent.Get();
+    FParentHeld = listed ? IProcessFlow() : std::move(Parent);
 }
 
 IProcessFlow TTarsenAbstractProcessFlow::GetDependency(int32_t Index) {

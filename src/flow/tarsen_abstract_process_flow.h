@@ -128,9 +128,12 @@ protected:
     std::string FStageCaption;
     std::string FStageDescription;
     std::string FBasePath;
-    // The category that holds this node, not counted: a category holds its children counted, and clears
-    // this back-reference of each (ClearChildren) before it goes, so it never outlives the parent.
+    // The category that holds this node. Not counted when that category lists this node among its
+    // children: it holds its children counted and clears this back-reference of each (ClearChildren)
+    // before it goes, so the reference never outlives it. Any other parent, set from outside, is held
+    // counted in FParentHeld, so that it cannot go away under this node.
     com::IDispatch* FParent = nullptr;
+    IProcessFlow FParentHeld;
     std::vector<IProcessFlow> FDependencies;
     bool FRunning = false;
     bool FCancelled = false;

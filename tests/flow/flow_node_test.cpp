@@ -113,6 +113,20 @@ TEST_F(FlowNode, AChildOutlivingItsCategoryNoLongerNamesIt) {
     EXPECT_EQ(Request(s, hostkit::FlowRequest::run), eFlowRun_Success);
 }
 
+TEST_F(FlowNode, AParentSetFromOutsideStaysAsLongAsTheChildNamesIt) {
+    auto s = Stage("S");
+    {
+        // A node that does not list S as its child: nothing would clear S's reference when it goes.
+        auto other = Category("Other");
+        Flow(s).SetParentStage(Flow(other));
+    }
+    EXPECT_EQ(log->destroyed, 0);
+    EXPECT_EQ(Flow(s).GetParentStage().StageName(), "Other");
+    Flow(s).SetParentStage(IProcessFlow());
+    EXPECT_EQ(log->destroyed, 1);
+    EXPECT_FALSE(Flow(s).GetParentStage().Assigned());
+}
+
 TEST_F(FlowNode, BadArgumentsAreRefusedAtTheBoundary) {
     auto s = Stage("S");
     auto call = [&](com::DISPID id, std::vector<Variant> args) {
