@@ -94,18 +94,23 @@ for run in $(seq "$runs"); do
     end=$(now_ms)
     record vexlo $((end - start)) "$(device_report "${remote[@]}")"
 
-    # 4. OpenOCD with the SVF, from an unconfigured device.
-    "${vexlo[@]}" reset "${remote[@]}" > /dev/null
-    start=$(now_ms)
-    openocd -c "adapter driver remote_bitbang" -c "remote_bitbang host 127.0.0.1" -c "remote_bitbang port $port" \
-        -c "gdb_port disabled" -c "telnet_port disabled" -c "tcl_port disabled" \
-        -c "jtag newtap arria tap -irlen 10 -expected-id 0x025120dd" -c init \
-        -c "svf $work/design.svf -quiet" -c shutdown > "$work/openocd.log" 2>&1 || true
-    end=$(now_ms)
-    report="$(device_report "${remote[@]}")"
-    grep -q "svf file programmed successfully" "$work/openocd.log" ||
-        report="$report (openocd: $(grep -m1 '^Error' "$work/openocd.log" || echo 'no success line'))"
-    record openocd $((end - start)) "$report"
+    # 4. OpenOCD with the SVF, from an unconfigured device. OpenOCD 0.12's remote_bitbang driver gives
+    # up when a write finds its (non-blocking) socket full, which happens on a busy machine; such an
+    # attempt is listed as failed and tried again, up to three attempts per run.
+    for attempt in 1 2 3; do
+        "${vexlo[@]}" reset "${remote[@]}" > /dev/null
+        start=$(now_ms)
+        openocd -c "adapter driver remote_bitbang" -c "remote_bitbang host 127.0.0.1" \
+            -c "remote_bitbang port $port" -c "gdb_port disabled" -c "telnet_port disabled" -c "tcl_port disabled" \
+            -c "jtag newtap arria tap -irlen 10 -expected-id 0x025120dd" -c init \
+            -c "svf $work/design.svf -quiet" -c shutdown > "$work/openocd.log" 2>&1 || true
+        end=$(now_ms)
+        report="$(device_report "${remote[@]}")"
+        grep -q "svf file programmed successfully" "$work/openocd.log" ||
+            report="$report (openocd: $(grep -m1 '^Error' "$work/openocd.log" || echo 'no success line'))"
+        record openocd $((end - start)) "$report"
+        [ "$report" = "configured 0x$usercode" ] && break
+    done
 done
 
 # Median of the recorded times (ms), and their count.
@@ -137,6 +142,6 @@ row "openocd svf (same sequence), remote_bitbang, same server" openocd
 echo "  (each includes the routine's own waits: 40 ms after reset and 1 s after PROGRAM)"
 if [ -n "$failures" ]; then
     echo
-    echo "Failed runs (not timed):"
+    echo "Failed attempts (not timed):"
     printf '%s' "$failures"
 fi
