@@ -315,38 +315,32 @@ void TFPGAOptions::LoadOptionsFromText(const std::string& text, const std::strin
         throw std::runtime_error("default options file \"" + source + "\" is not well-formed XML: " + fault);
     const pugi::xml_node root = document.document_element();
 
-    // Everything is read before the set changes, so that a failure leaves it as it was.
-    std::string scriptHead, scriptTail, commandsHead, commandsTail, comment, commandsFilename;
-    std::vector<TOptionElement> options;
+    // The document is whole and well-formed, and the host has answered for the device: from here on
+    // nothing fails, so the set changes only now.
     const TDeviceFacts device = LookupDeviceFacts(FDevice);
+    ClearOptions();
     for (const pugi::xml_node& child : root.children()) {
         if (child.type() != pugi::node_element) continue;
         if (Named(child, "section")) {
             const std::string section = Attribute(child, "Id");
-            for (const pugi::xml_node& option : child.children())
-                if (Named(option, "option")) options.push_back(ReadOption(option, section, device, FTool));
+            for (const pugi::xml_node& option : child.children()) {
+                if (!Named(option, "option")) continue;
+                TOptionElement e = ReadOption(option, section, device, FTool);
+                AddOptionOf(*this, e);
+            }
         } else if (Named(child, "script") || Named(child, "command")) {
             const bool script = Named(child, "script");
             const std::string pos = Attribute(child, "pos");
             if (SameTextIgnoringCase(pos, "head"))
-                (script ? scriptHead : commandsHead) = Text(child);
+                (script ? Script_Head : Commands_Head) = Text(child);
             else if (SameTextIgnoringCase(pos, "tail"))
-                (script ? scriptTail : commandsTail) = Text(child);
+                (script ? Script_Tail : Commands_Tail) = Text(child);
         } else if (Named(child, "comment")) {
-            comment = Text(child);
+            Comment_Identifier = Text(child);
         } else if (Named(child, "command_filename")) {
-            commandsFilename = Text(child);
+            Commands_Filename = Text(child);
         }
     }
-    ClearOptions();
-    Script_Head = std::move(scriptHead);
-    Script_Tail = std::move(scriptTail);
-    Commands_Head = std::move(commandsHead);
-    Commands_Tail = std::move(commandsTail);
-    Comment_Identifier = std::move(comment);
-    Commands_Filename = std::move(commandsFilename);
-    for (TOptionElement& e : options)
-        AddOptionOf(*this, e);
 }
 
 } // namespace tarsen
