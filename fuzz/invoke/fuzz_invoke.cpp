@@ -1,6 +1,6 @@
 // Fuzzes the dispatch boundary of a driver: any member identifier, any argument count, arguments of
 // every value kind a host can send (numbers of every width, booleans, texts, empty, null, empty objects,
-// by-reference values).
+// by-reference values and variants, chains of them included).
 #include "driver/device_arria2gx_driver.h"
 #include "platform/bstr.h"
 #include "platform/variant.h"
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < count; ++i) {
         VARIANT& v = args[i];
         VariantInit(&v);
-        switch (in.byte() % 12) {
+        switch (in.byte() % 13) {
         case 0:
             break;
         case 1:
@@ -103,6 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 v.vt = VT_BYREF | VT_BSTR;
                 v.pbstrVal = &texts[i];
             }
+            break;
+        case 12: // a variant by reference: another argument, possibly itself or a by-reference one
+            v.vt = VT_BYREF | VT_VARIANT;
+            v.pvarVal = &args[in.byte() % count];
             break;
         }
     }

@@ -63,9 +63,10 @@ std::u16string Utf8ToUtf16(std::string_view s) {
             ++i;
             continue;
         }
-        if (i + extra >= s.size()) { // truncated sequence
+        if (i + extra >= s.size()) { // truncated sequence: the bytes after it still count
             out.push_back(u'\uFFFD');
-            break;
+            ++i;
+            continue;
         }
         bool ok = true;
         for (size_t k = 1; k <= extra; ++k) {
@@ -82,6 +83,7 @@ std::u16string Utf8ToUtf16(std::string_view s) {
             continue;
         }
         i += extra + 1;
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD; // no such character
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));

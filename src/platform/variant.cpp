@@ -61,7 +61,14 @@ VARIANT Deref(const VARIANT& v) {
     VARIANT r;
     VariantInit(&r);
     const VARTYPE base = v.vt & VT_TYPEMASK;
-    if (base == VT_VARIANT) return Deref(*v.pvarVal);
+    if (base == VT_VARIANT) {
+        // The variant pointed at may hold a value or point at one, but not at another variant: a chain
+        // (or a variant that points at itself) is refused instead of followed.
+        const VARIANT& inner = *v.pvarVal;
+        if ((inner.vt & VT_BYREF) && (inner.vt & VT_TYPEMASK) == VT_VARIANT)
+            throw VariantTypeError("by-reference variant points at another by-reference variant");
+        return Deref(inner);
+    }
     r.vt = base;
     switch (base) {
     case VT_I1:

@@ -24,8 +24,9 @@ private:
     HRESULT status_;
 };
 
-// Readers follow one VT_BYREF level. Integers come from any numeric variant (64-bit sources keep their
-// low 32 bits), from booleans (true is -1) and from texts holding a number; VT_EMPTY reads as 0.
+// Readers follow VT_BYREF (a by-reference variant once more, never a chain). Integers come from any numeric
+// variant (64-bit sources keep their low 32 bits), from booleans (true is -1) and from texts holding a
+// number; VT_EMPTY reads as 0.
 int32_t VariantToInt32(const VARIANT& v);
 uint32_t VariantToUInt32(const VARIANT& v);
 int16_t VariantToInt16(const VARIANT& v);
