@@ -9,10 +9,6 @@ namespace tarsen {
 
 TDevice_Arria2GXDriver::TDevice_Arria2GXDriver(TDeviceKind kind) : TDeviceData(kind, ".VHD") {}
 
-std::string TDevice_Arria2GXDriver::CoreGen_OutputExtension() {
-    return ".VHD";
-}
-
 bool TDevice_Arria2GXDriver::ResetDevice() {
     return ResetConfiguration(GetBaseName(), DeviceChannel(), DeviceChainIndex());
 }

@@ -9,7 +9,6 @@ namespace tarsen {
 class TDevice_Arria2GXDriver : public TDeviceData {
 public:
     explicit TDevice_Arria2GXDriver(TDeviceKind kind);
-    std::string CoreGen_OutputExtension() override;
 
     // JTAG device operations on the device the host placed this driver on.
     bool ResetDevice() override;
