@@ -21,7 +21,9 @@ platform::Bitmap ToBitmap(cairo_surface_t* surface) {
     return bmp;
 }
 
-// A ball-grid package seen from above: substrate, lid and the balls showing at its rim.
+// A ball-grid package seen from above: substrate, lid and the balls showing at its rim, spaced evenly
+// from corner to corner, and the pin-1 mark in the lid's top-left corner (outside the area the family's
+// picture covers).
 platform::Bitmap DrawGenericHardDevice() {
     const int size = 128;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
@@ -32,10 +34,12 @@ platform::Bitmap DrawGenericHardDevice() {
     cairo_rectangle(cr, 8, 8, size - 16, size - 16);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.75, 0.75, 0.72); // balls at the rim
-    for (int i = 0; i < 14; ++i) {
-        const double p = 14 + i * 7.3;
+    const int balls = 15;
+    const double first = 12.5, last = size - 12.5;
+    for (int i = 0; i < balls; ++i) {
+        const double p = first + i * (last - first) / (balls - 1);
         for (const auto& [x, y] :
-             {std::pair{p, 12.5}, std::pair{p, size - 12.5}, std::pair{12.5, p}, std::pair{size - 12.5, p}}) {
+             {std::pair{p, first}, std::pair{p, last}, std::pair{first, p}, std::pair{last, p}}) {
             cairo_arc(cr, x, y, 2.2, 0, 2 * M_PI);
             cairo_fill(cr);
         }
@@ -52,28 +56,34 @@ platform::Bitmap DrawGenericHardDevice() {
     return bmp;
 }
 
-// The family's mark, drawn onto the lid of the generic picture.
+// Shows `text` centred on x at baseline y.
+void ShowCentred(cairo_t* cr, const char* text, double x, double y) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    cairo_move_to(cr, x - extents.width / 2 - extents.x_bearing, y);
+    cairo_show_text(cr, text);
+}
+
+// The family's mark, drawn in the lid's colour so that it sits on the lid of the generic picture; it is
+// smaller than the lid, so the pin-1 mark stays visible.
 platform::Bitmap DrawFamily() {
-    const int size = 80;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
+    const int width = 72, height = 50;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 0.15, 0.15, 0.17);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0.16, 0.32, 0.62);
-    cairo_rectangle(cr, 6, 22, size - 12, 36);
+    cairo_rectangle(cr, 2, 2, width - 4, 32);
     cairo_fill(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_set_font_size(cr, 12);
-    cairo_move_to(cr, 11, 37);
-    cairo_show_text(cr, "ARRIA II");
+    ShowCentred(cr, "ARRIA II", width / 2.0, 16);
     cairo_set_font_size(cr, 11);
-    cairo_move_to(cr, 11, 52);
-    cairo_show_text(cr, "GX FPGA");
+    ShowCentred(cr, "GX FPGA", width / 2.0, 30);
     cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
     cairo_set_font_size(cr, 8);
-    cairo_move_to(cr, 8, 72);
-    cairo_show_text(cr, "ALTERA");
+    ShowCentred(cr, "ALTERA", width / 2.0, 46);
     cairo_destroy(cr);
     platform::Bitmap bmp = ToBitmap(s);
     cairo_surface_destroy(s);
