@@ -80,4 +80,52 @@ std::string hex32(uint32_t value) {
     return buf;
 }
 
+const char* status_name(HRESULT status) {
+    switch (status) {
+    case S_OK:
+        return "S_OK";
+    case S_FALSE:
+        return "S_FALSE";
+    case E_NOTIMPL:
+        return "E_NOTIMPL";
+    case E_NOINTERFACE:
+        return "E_NOINTERFACE";
+    case E_POINTER:
+        return "E_POINTER";
+    case E_FAIL:
+        return "E_FAIL";
+    case E_UNEXPECTED:
+        return "E_UNEXPECTED";
+    case E_OUTOFMEMORY:
+        return "E_OUTOFMEMORY";
+    case E_INVALIDARG:
+        return "E_INVALIDARG";
+    case DISP_E_UNKNOWNINTERFACE:
+        return "DISP_E_UNKNOWNINTERFACE";
+    case DISP_E_MEMBERNOTFOUND:
+        return "DISP_E_MEMBERNOTFOUND";
+    case DISP_E_PARAMNOTFOUND:
+        return "DISP_E_PARAMNOTFOUND";
+    case DISP_E_TYPEMISMATCH:
+        return "DISP_E_TYPEMISMATCH";
+    case DISP_E_UNKNOWNNAME:
+        return "DISP_E_UNKNOWNNAME";
+    case DISP_E_NONAMEDARGS:
+        return "DISP_E_NONAMEDARGS";
+    case DISP_E_EXCEPTION:
+        return "DISP_E_EXCEPTION";
+    case DISP_E_OVERFLOW:
+        return "DISP_E_OVERFLOW";
+    case DISP_E_BADPARAMCOUNT:
+        return "DISP_E_BADPARAMCOUNT";
+    default:
+        return "";
+    }
+}
+
+std::string status_text(HRESULT status) {
+    const std::string name = status_name(status);
+    return name.empty() ? hex32(uint32_t(status)) : hex32(uint32_t(status)) + " (" + name + ")";
+}
+
 } // namespace hostkit

@@ -25,5 +25,9 @@ CallOutcome call_member(com::IDispatch* object, com::DISPID member, const std::v
 com::Variant parse_argument(const std::string& text);
 
 std::string hex32(uint32_t value);
+// The name of a status of the contract ("DISP_E_BADPARAMCOUNT"); "" for one without a name.
+const char* status_name(com::HRESULT status);
+// "0x8002000E (DISP_E_BADPARAMCOUNT)", or the number alone.
+std::string status_text(com::HRESULT status);
 
 } // namespace hostkit

@@ -50,12 +50,15 @@ void run_call(Context& context, const CallOptions& o) {
     } else {
         fmt::print("{} member {:X}{} on {}\n", out.ok() ? "called" : "failed", static_cast<unsigned>(id),
                    name.empty() ? "" : " (" + name + ")", ref.name);
-        fmt::print("  status  {}{}\n", hostkit::hex32(uint32_t(out.status)),
-                   out.status == com::DISP_E_EXCEPTION
-                       ? fmt::format(" (operation status {})", hostkit::hex32(uint32_t(out.scode)))
-                       : "");
-        if (out.status == com::DISP_E_TYPEMISMATCH || out.status == com::DISP_E_OVERFLOW)
-            fmt::print("  argument {} could not be converted\n", args.size() - 1 - out.arg_err + 1);
+        fmt::print("  status  {}\n", hostkit::status_text(out.status));
+        if (out.status == com::DISP_E_EXCEPTION)
+            fmt::print("  the operation failed with status {}\n", hostkit::status_text(out.scode));
+        if (out.status == com::E_NOTIMPL) fmt::print("  no layer of the driver knows this member\n");
+        if (out.status == com::DISP_E_BADPARAMCOUNT)
+            fmt::print("  the member takes another number of arguments than the {} given\n", args.size());
+        if ((out.status == com::DISP_E_TYPEMISMATCH || out.status == com::DISP_E_OVERFLOW) &&
+            out.arg_err < args.size())
+            fmt::print("  argument {} could not be converted\n", args.size() - out.arg_err);
         fmt::print("  result  {} {}\n", com::VarTypeName(out.result.vt), human_value(out.result));
     }
     if (!out.ok()) throw ExitCode{2};

@@ -61,8 +61,8 @@ std::string human_value(const com::Variant& v) {
     case com::VT_DISPATCH:
     case com::VT_UNKNOWN:
         return v.punkVal ? "(object)" : "(empty object)";
-    case com::VT_UI4:
-        return fmt::format("{} (0x{:08X})", v.ulVal, v.ulVal);
+    case com::VT_UI4: // codes, handles and masks: read in hexadecimal first
+        return fmt::format("0x{:08X} ({})", v.ulVal, v.ulVal);
     default:
         return v.asText();
     }

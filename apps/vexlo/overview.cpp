@@ -5,9 +5,38 @@
 #include "output.h"
 #include "platform/dispatch_call.h"
 
+#include <algorithm>
 #include <fmt/core.h>
 
 namespace vexlo {
+
+namespace {
+
+// The packages the variants come in, in the order of the first variant of each, with their pin counts.
+struct PackageSummary {
+    std::string id;
+    std::string name;
+    int32_t pins;
+    int32_t variants;
+};
+
+std::vector<PackageSummary> summarise_packages(hostkit::Plugin& plugin, int32_t count) {
+    std::vector<PackageSummary> packages;
+    for (int32_t i = 0; i < count; ++i) {
+        com::DispatchPtr driver = plugin.driver(static_cast<uint32_t>(i));
+        const std::string id = com::Call<std::string>(driver.get(), 0x7AE60);
+        auto known = std::find_if(packages.begin(), packages.end(), [&](auto& p) { return p.id == id; });
+        if (known != packages.end()) {
+            ++known->variants;
+            continue;
+        }
+        packages.push_back({id, com::Call<std::string>(driver.get(), 0x7AE61),
+                            com::Call<int32_t>(driver.get(), 0x7AE71), 1});
+    }
+    return packages;
+}
+
+} // namespace
 
 void print_overview(Context& context) {
     hostkit::Plugin& plugin = context.plugin();
@@ -15,20 +44,31 @@ void print_overview(Context& context) {
     com::DispatchPtr first = plugin.driver(0);
     const std::string family = com::Call<std::string>(first.get(), 0x7AE57);
     const std::string vendor = com::Call<std::string>(first.get(), 0x7AE6F);
+    const int32_t standards = com::Call<int32_t>(first.get(), 0x7AE7D);
+    const std::vector<PackageSummary> packages = summarise_packages(plugin, count);
 
     const DeviceTarget target = open_device_target(context, JtagOptions{});
     const uint32_t idcode = target.position->device.idcode;
     const int32_t state = device_call<int32_t>(target, 0x7AFEB, "state query");
 
     if (context.json) {
-        fmt::print(
-            "{{\"plugin\": {}, \"devices\": {}, \"family\": {}, \"vendor\": {}, \"chain\": [{{\"index\": "
-            "{}, \"idcode\": \"{}\", \"variant\": {}, \"state\": {}}}]}}\n",
-            json_escape(plugin.path()), count, json_escape(family), json_escape(vendor), target.index,
-            idcode_text(idcode), json_escape(target.name()), state);
+        std::string list;
+        for (const PackageSummary& p : packages)
+            list += fmt::format("{}{{\"id\": {}, \"name\": {}, \"pins\": {}, \"variants\": {}}}",
+                                list.empty() ? "" : ", ", json_escape(p.id), json_escape(p.name), p.pins,
+                                p.variants);
+        fmt::print("{{\"plugin\": {}, \"devices\": {}, \"family\": {}, \"vendor\": {}, \"io_standards\": {}, "
+                   "\"packages\": [{}], \"chain\": [{{\"index\": {}, \"idcode\": \"{}\", \"variant\": {}, "
+                   "\"state\": {}}}]}}\n",
+                   json_escape(plugin.path()), count, json_escape(family), json_escape(vendor), standards,
+                   list, target.index, idcode_text(idcode), json_escape(target.name()), state);
         return;
     }
-    fmt::print("{}: {} ({}), {} device variants\n", plugin.path(), family, vendor, count);
+    fmt::print("{}: {} ({}), {} device variants, {} I/O standards\n", plugin.path(), family, vendor, count,
+               standards);
+    for (const PackageSummary& p : packages)
+        fmt::print("{:<10}{} {:<9} {:>4} pins, {:>2} variants\n", &p == &packages.front() ? "Packages" : "",
+                   p.id, p.name, p.pins, p.variants);
     fmt::print("\nJTAG chain: in-process simulated (the default; --cable remote_bitbang://HOST:PORT for a "
                "server)\n");
     fmt::print("  {}  {}  {}  {}\n", target.index, idcode_text(idcode), target.name(), state_text(state));

@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -22,6 +19,26 @@ TEST(VexloCatalog, DescribeShowsTheVariantRowByName) {
           "\"GetMemorySize\": 11756", "\"GetOptionDesignatorName\": \"N\"",
           "\"GetBSDLFilename\": \"EP2AGX260FF35.bsd\"", "\"GetInstructionLength\": 10"})
         EXPECT_NE(run.output.find(field), std::string::npos) << field << "\n" << run.output;
+}
+
+TEST(VexloCatalog, IOStandardsListsEveryStandardWithSlewsAndDrives) {
+    const CommandRun run = Vexlo("iostandards 0");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Device EP2AGX45CU17C4 (index 0): 47 I/O standards"), std::string::npos);
+    for (const char* line : {"   25  LVTTL18  ", "LVTTL 1.8V", "SLOW FAST   2mA 4mA 6mA 8mA 10mA 12mA 16mA\n",
+                             "   19  LVDS  ", "   46  BLVDS25  "})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+
+    const CommandRun json = Vexlo("--json iostandards EP2AGX260FF35I5N");
+    ASSERT_EQ(json.status, 0) << json.output;
+    EXPECT_EQ(vexlo_test::Count(json.output, "\"display_name\""), 47u);
+    EXPECT_NE(json.output.find("{\"index\": 35, \"name\": \"DSSTL25II\", \"display_name\": \"Differential "
+                               "2.5-V SSTL Class I\", \"drive_strengths\": [\"16mA\"], \"slew_rates\": "
+                               "[\"SLOW\", \"FAST\"]}"),
+              std::string::npos)
+        << json.output;
+    EXPECT_NE(json.output.find("\"name\": \"LVDS\", \"display_name\": \"LVDS\", \"drive_strengths\": []"),
+              std::string::npos);
 }
 
 TEST(VexloCatalog, UnknownDeviceIsOneLineAndExitStatusOne) {

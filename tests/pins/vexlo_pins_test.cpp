@@ -12,14 +12,8 @@
 namespace {
 
 using vexlo_test::CommandRun;
+using vexlo_test::Count;
 using vexlo_test::Vexlo;
-
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 TEST(VexloPins, ListsEveryPinWithBankPairFlagsAndStandards) {
     const CommandRun run = Vexlo("pins EP2AGX45CU17C4");
