@@ -1,4 +1,5 @@
 // Answers of this family that need no catalog: capability query, description, flows, files, pictures.
+#include "hostkit/gdi.h"
 #include "hostkit/host.h"
 #include "hostkit/plugin.h"
 #include "platform/bitmap.h"
@@ -96,6 +97,41 @@ TEST_F(WithHostFolder, BitmapHandleIsZeroUntilTheBasePictureExists) {
     const uint32_t handle = Call<uint32_t>(driver.get(), 0x7AFCC);
     EXPECT_NE(handle, 0u);
     EXPECT_EQ(Call<uint32_t>(driver.get(), 0x7AFCC), handle); // built once, kept
+}
+
+TEST_F(WithHostFolder, PictureBehindTheHandleIsTheBaseWithTheFamilyPictureCentredButItsCorners) {
+    constexpr uint32_t kBase = 0x112233;
+    platform::Bitmap base(101, 61);
+    for (int y = 0; y < base.Height(); ++y)
+        for (int x = 0; x < base.Width(); ++x)
+            base.SetPixel(x, y, kBase);
+    base.SaveToFile((root / "System" / "Generic_Hard_Device.bmp").string());
+    DispatchPtr driver = ThePlugin().driver(3);
+    const platform::Bitmap family =
+        platform::Bitmap::LoadFromFile(Call<std::string>(driver.get(), 0x7C580) + "DeviceImages/" +
+                                       Call<std::string>(driver.get(), 0x7AE56) + ".bmp");
+    ASSERT_LT(family.Width(), base.Width());
+    ASSERT_LT(family.Height(), base.Height());
+
+    const auto picture = hostkit::find_bitmap(Call<uint32_t>(driver.get(), 0x7AFCC));
+    ASSERT_TRUE(picture); // the host resolves the handle the plug-in handed over
+    ASSERT_EQ(picture->width, base.Width());
+    ASSERT_EQ(picture->height, base.Height());
+    const int dx = (base.Width() - family.Width()) / 2, dy = (base.Height() - family.Height()) / 2;
+    int fromFamily = 0;
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x) {
+            const uint8_t* p = &picture->rgb[(size_t(y) * picture->width + x) * 3];
+            const uint32_t seen = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            const int fx = x - dx, fy = y - dy;
+            const bool inside = fx >= 0 && fy >= 0 && fx < family.Width() && fy < family.Height();
+            const bool corner =
+                (fx == 0 || fx == family.Width() - 1) && (fy == 0 || fy == family.Height() - 1);
+            const uint32_t expected = inside && !corner ? family.Pixel(fx, fy) : kBase;
+            ASSERT_EQ(seen, expected) << "at " << x << ", " << y;
+            fromFamily += inside && !corner;
+        }
+    EXPECT_EQ(fromFamily, family.Width() * family.Height() - 4);
 }
 
 TEST_F(WithHostFolder, ConstraintFileIsFoundInTheClientFolderByDeviceThenBaseThenFamily) {
