@@ -1,14 +1,47 @@
 // The cost of the dispatch boundary as a host sees it: one Invoke round trip into the dlopen'ed plug-in,
-// and loading the library with all 156 drivers.
+// loading the library with all 156 drivers, and the drivers alone.
 #include "hostkit/dispatch_client.h"
 #include "hostkit/plugin.h"
 #include "platform/guids.h"
+
+#include <dlfcn.h>
 
 #include <benchmark/benchmark.h>
 
 using namespace com;
 
 namespace {
+
+// A real load each time: dlopen, the count, 156 drivers, dlclose. The host kit's loader keeps the library
+// mapped after unload (for readable sanitizer reports), so this one opens it directly, is registered
+// before anything uses that loader, and checks that every iteration did unload the library; otherwise it
+// would time a reference count.
+void BM_LoadLibraryAndCreateAllDrivers(benchmark::State& state) {
+    using DriverEntry = HRESULT (*)(uint32_t, IDispatch**);
+    using CountEntry = HRESULT (*)(int32_t*);
+    for (auto _ : state) {
+        void* library = dlopen(TARSEN_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            state.SkipWithError(dlerror());
+            break;
+        }
+        auto count = reinterpret_cast<CountEntry>(dlsym(library, "GetTarsenDriverCount"));
+        auto driver = reinterpret_cast<DriverEntry>(dlsym(library, "GetTarsenDriver_Plugin"));
+        int32_t drivers = 0;
+        count(&drivers);
+        for (int32_t i = 0; i < drivers; ++i) {
+            IDispatch* made = nullptr;
+            driver(uint32_t(i), &made);
+            benchmark::DoNotOptimize(made);
+        }
+        dlclose(library);
+        if (dlopen(TARSEN_PLUGIN_PATH, RTLD_NOW | RTLD_NOLOAD)) {
+            state.SkipWithError("the library stayed loaded after dlclose");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LoadLibraryAndCreateAllDrivers)->Unit(benchmark::kMicrosecond);
 
 void InvokeRoundTrip(benchmark::State& state, DISPID member) {
     hostkit::Plugin plugin(TARSEN_PLUGIN_PATH);
@@ -42,15 +75,15 @@ void BM_InvokeWithTextArgument(benchmark::State& state) { // Supports("ResetDevi
 }
 BENCHMARK(BM_InvokeWithTextArgument);
 
-void BM_LoadLibraryAndCreateAllDrivers(benchmark::State& state) {
-    for (auto _ : state) {
-        hostkit::Plugin plugin(TARSEN_PLUGIN_PATH);
-        const int32_t count = plugin.driver_count();
-        for (int32_t i = 0; i < count; ++i)
-            benchmark::DoNotOptimize(plugin.driver(uint32_t(i)).get());
-    }
+// The 156 drivers alone, the library already loaded (drivers live until unload, so memory grows with the
+// iteration count; it is bounded).
+void BM_CreateAllDrivers(benchmark::State& state) {
+    hostkit::Plugin plugin(TARSEN_PLUGIN_PATH);
+    for (auto _ : state)
+        for (uint32_t i = 0; i < 156; ++i)
+            benchmark::DoNotOptimize(plugin.driver(i).get());
 }
-BENCHMARK(BM_LoadLibraryAndCreateAllDrivers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateAllDrivers)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

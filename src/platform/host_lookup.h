@@ -1,6 +1,6 @@
 // Run-time lookup of host entry points by module and symbol name. A module already loaded under that
-// name is asked first; otherwise the symbol is looked up anywhere in the process (the host kit exports
-// its entry points from the executable or from a library it loaded).
+// file name (ignoring case) is asked first; otherwise the symbol is looked up anywhere in the process (the
+// host kit exports its entry points from the executable or from a library it loaded).
 #pragma once
 
 #include <string>
