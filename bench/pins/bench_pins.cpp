@@ -29,7 +29,7 @@ void BM_FirstGetDevicePin(benchmark::State& state) {
     }
     state.counters["pins"] = 1152;
 }
-BENCHMARK(BM_FirstGetDevicePin)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstGetDevicePin)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_GetDevicePinAfterTheFirst(benchmark::State& state) {
     com::DispatchPtr driver = Plugin().driver(kLargestVariant);
