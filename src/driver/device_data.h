@@ -18,6 +18,8 @@ namespace tarsen {
 class TDeviceData : public TTarsenDriver {
 public:
     TDeviceData(TDeviceKind kind, const std::string& coreExt);
+    // The generic part goes first (pictures, rack viewer), then the pins.
+    ~TDeviceData() override { ReleaseAtDestruction(); }
 
     TDeviceKind Kind() const { return FKind; }
     // The variant row of the driver's kind.

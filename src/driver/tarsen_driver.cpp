@@ -25,6 +25,10 @@ TTarsenDriver::TTarsenDriver(const std::string& coreExt) : FCoreExt(coreExt) {
 }
 
 TTarsenDriver::~TTarsenDriver() {
+    ReleaseAtDestruction();
+}
+
+void TTarsenDriver::ReleaseAtDestruction() {
     FDeviceImage.reset();
     FDeviceAboutImage.reset();
     try {

@@ -187,6 +187,10 @@ public:
 
 protected:
     void* FindInterface(const com::GUID& iid) override;
+    // The generic part of destruction: the pictures are freed and the rack viewer released. A driver with
+    // objects of its own calls it first in its destructor, so that these go before its objects do; a
+    // second call finds nothing left to release.
+    void ReleaseAtDestruction();
 
     virtual int32_t RegisterAddressInstruction();
     virtual int32_t RegisterDataInstruction();

@@ -2,6 +2,7 @@
 #include "driver/pins/device_io_standard_data.h"
 #include "platform/dispatch_call.h"
 #include "platform/guids.h"
+#include "support/io_standard_members.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ using namespace tarsen;
 
 namespace {
 
-constexpr DISPID kGetDisplayName = 0x7AEDF;
-constexpr DISPID kGetParamName = 0x7AEE0;
-constexpr DISPID kGetSlewCount = 0x7AEE1;
-constexpr DISPID kGetSlewValue = 0x7AEE2;
-constexpr DISPID kGetDriveCount = 0x7AEE3;
-constexpr DISPID kGetDriveStrength = 0x7AEE4;
+using namespace testsupport; // I/O-standard members
 
 IDispatch* Standard(const std::string& paramName) {
     const int id = FindIOStandard(paramName);

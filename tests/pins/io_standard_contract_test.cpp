@@ -7,6 +7,7 @@
 #include "platform/dispatch_call.h"
 #include "platform/guids.h"
 #include "platform/interfaces.h"
+#include "support/io_standard_members.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,7 @@ constexpr DISPID kDriverIOStandardCount = 0x7AE7D;
 constexpr DISPID kDriverIOStandard = 0x7AE7E;
 constexpr DISPID kGetDevicePin = 0x7AE73;
 constexpr DISPID kPinIOStandard = 0x7AEEC;
-// I/O-standard members
-constexpr DISPID kGetDisplayName = 0x7AEDF;
-constexpr DISPID kGetParamName = 0x7AEE0;
-constexpr DISPID kGetSlewCount = 0x7AEE1;
-constexpr DISPID kGetSlewValue = 0x7AEE2;
-constexpr DISPID kGetDriveCount = 0x7AEE3;
-constexpr DISPID kGetDriveStrength = 0x7AEE4;
+using namespace testsupport; // I/O-standard members
 
 struct StandardRow {
     const char* param;

@@ -4,6 +4,7 @@
 #include "hostkit/plugin.h"
 #include "platform/dispatch_call.h"
 #include "platform/guids.h"
+#include "support/io_standard_members.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ constexpr DISPID kGetClkDifferentialId = 0x7AEFA;
 constexpr DISPID kGetUniqueDifferentialID = 0x7AEFB;
 constexpr DISPID kGetIsPosPinOfDiffPair = 0x7AEFC;
 constexpr DISPID kGetIsNegPinOfDiffPair = 0x7AEFD;
-// I/O-standard member
-constexpr DISPID kGetParamName = 0x7AEE0;
+using testsupport::kGetParamName; // of an I/O standard
 
 // The boolean members of a pin and the option bit each answers.
 struct BitMember {
