@@ -1,8 +1,8 @@
 // The shared I/O-standard objects, called through their dispatch interface by member identifier.
+#include "../support/io_standard_members.h"
 #include "driver/pins/device_io_standard_data.h"
 #include "platform/dispatch_call.h"
 #include "platform/guids.h"
-#include "support/io_standard_members.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using namespace tarsen;
 
 namespace {
 
-using namespace testsupport; // I/O-standard members
+using namespace test_support; // I/O-standard members
 
 IDispatch* Standard(const std::string& paramName) {
     const int id = FindIOStandard(paramName);

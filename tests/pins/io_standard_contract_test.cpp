@@ -1,13 +1,13 @@
 // The family's I/O-standard objects as a host meets them: handed out by the drivers of the dlopen'ed
 // plug-in and called by member identifier. The expected rows are the family's published table, written
 // out here rather than read from the plug-in's own table.
+#include "../support/io_standard_members.h"
 #include "hostkit/dispatch_client.h"
 #include "hostkit/plugin.h"
 #include "platform/bstr.h"
 #include "platform/dispatch_call.h"
 #include "platform/guids.h"
 #include "platform/interfaces.h"
-#include "support/io_standard_members.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ constexpr DISPID kDriverIOStandardCount = 0x7AE7D;
 constexpr DISPID kDriverIOStandard = 0x7AE7E;
 constexpr DISPID kGetDevicePin = 0x7AE73;
 constexpr DISPID kPinIOStandard = 0x7AEEC;
-using namespace testsupport; // I/O-standard members
+using namespace test_support; // I/O-standard members
 
 struct StandardRow {
     const char* param;

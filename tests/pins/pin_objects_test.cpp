@@ -1,10 +1,10 @@
 // The drivers' pins and pin counts, called through the plug-in's dispatch interfaces by identifier.
+#include "../support/io_standard_members.h"
 #include "driver/catalog/catalog.h"
 #include "driver/pins/data/pin_tables.h"
 #include "hostkit/plugin.h"
 #include "platform/dispatch_call.h"
 #include "platform/guids.h"
-#include "support/io_standard_members.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ constexpr DISPID kGetClkDifferentialId = 0x7AEFA;
 constexpr DISPID kGetUniqueDifferentialID = 0x7AEFB;
 constexpr DISPID kGetIsPosPinOfDiffPair = 0x7AEFC;
 constexpr DISPID kGetIsNegPinOfDiffPair = 0x7AEFD;
-using testsupport::kGetParamName; // of an I/O standard
+using test_support::kGetParamName; // of an I/O standard
 
 // The boolean members of a pin and the option bit each answers.
 struct BitMember {

@@ -3,7 +3,7 @@
 
 #include "platform/com.h"
 
-namespace testsupport {
+namespace test_support {
 
 inline constexpr com::DISPID kGetDisplayName = 0x7AEDF;
 inline constexpr com::DISPID kGetParamName = 0x7AEE0;
@@ -12,4 +12,4 @@ inline constexpr com::DISPID kGetSlewValue = 0x7AEE2;
 inline constexpr com::DISPID kGetDriveCount = 0x7AEE3;
 inline constexpr com::DISPID kGetDriveStrength = 0x7AEE4;
 
-} // namespace testsupport
+} // namespace test_support
