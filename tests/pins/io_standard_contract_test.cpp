@@ -2,6 +2,7 @@
 // plug-in and called by member identifier. The expected rows are the family's published table, written
 // out here rather than read from the plug-in's own table.
 #include "../support/io_standard_members.h"
+#include "../support/plugin_suite.h"
 #include "hostkit/dispatch_client.h"
 #include "hostkit/plugin.h"
 #include "platform/bstr.h"
@@ -84,20 +85,12 @@ const std::vector<StandardRow> kFamilyStandards = {
     {"BLVDS25", "Bus LVDS 2.5V", {"8mA", "12mA", "16mA"}},
 };
 
-class IOStandardContract : public ::testing::Test {
+class IOStandardContract : public test_support::PluginSuite {
 protected:
-    static void SetUpTestSuite() { plugin = new hostkit::Plugin(TARSEN_PLUGIN_PATH); }
-    static void TearDownTestSuite() {
-        delete plugin;
-        plugin = nullptr;
-    }
-    static DispatchPtr Driver(uint32_t kind) { return plugin->driver(kind); }
     static DispatchPtr Standard(uint32_t kind, int32_t index) {
         return Call<DispatchPtr>(Driver(kind).get(), kDriverIOStandard, index);
     }
-    static hostkit::Plugin* plugin;
 };
-hostkit::Plugin* IOStandardContract::plugin = nullptr;
 
 std::vector<std::string> Listed(IDispatch* standard, DISPID countId, DISPID valueId) {
     std::vector<std::string> values;

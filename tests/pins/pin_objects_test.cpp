@@ -1,5 +1,6 @@
 // The drivers' pins and pin counts, called through the plug-in's dispatch interfaces by identifier.
 #include "../support/io_standard_members.h"
+#include "../support/plugin_suite.h"
 #include "driver/catalog/catalog.h"
 #include "driver/pins/data/pin_tables.h"
 #include "hostkit/plugin.h"
@@ -47,20 +48,12 @@ constexpr BitMember kBitMembers[] = {
     {0x7AEF5, 12}, {0x7AEF6, 13}, {0x7AEF7, 14}, {0x7AEF8, 15},
 };
 
-class PinObjects : public ::testing::Test {
+class PinObjects : public test_support::PluginSuite {
 protected:
-    static void SetUpTestSuite() { plugin = new hostkit::Plugin(TARSEN_PLUGIN_PATH); }
-    static void TearDownTestSuite() {
-        delete plugin;
-        plugin = nullptr;
-    }
-    static DispatchPtr Driver(uint32_t kind) { return plugin->driver(kind); }
     static DispatchPtr Pin(const DispatchPtr& driver, int32_t index) {
         return Call<DispatchPtr>(driver.get(), kGetDevicePin, index);
     }
-    static hostkit::Plugin* plugin;
 };
-hostkit::Plugin* PinObjects::plugin = nullptr;
 
 // The answer variant of a member, as the host receives it.
 Variant Answer(IDispatch* object, DISPID id) {

@@ -1,4 +1,5 @@
 // The plug-in seen only through the binary contract: dlopen, the two exports, dispatch by identifier.
+#include "../support/plugin_suite.h"
 #include "hostkit/dispatch_client.h"
 #include "hostkit/plugin.h"
 #include "platform/bstr.h"
@@ -13,17 +14,7 @@ using hostkit::call_member;
 
 namespace {
 
-class PluginContract : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { plugin = new hostkit::Plugin(TARSEN_PLUGIN_PATH); }
-    static void TearDownTestSuite() {
-        delete plugin;
-        plugin = nullptr;
-    }
-    static DispatchPtr Driver(uint32_t index = 0) { return plugin->driver(index); }
-    static hostkit::Plugin* plugin;
-};
-hostkit::Plugin* PluginContract::plugin = nullptr;
+class PluginContract : public test_support::PluginSuite {};
 
 TEST_F(PluginContract, CountsOneHundredFiftySixDrivers) {
     int32_t count = 0;

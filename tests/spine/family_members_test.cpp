@@ -1,6 +1,7 @@
 // Every member of the driver interface, called on a driver of the dlopen'ed plug-in by identifier: the
 // family's answer where the family gives one, the generic default everywhere else, and run control
 // failing under the guard while no host device is placed.
+#include "../support/plugin_suite.h"
 #include "hostkit/dispatch_client.h"
 #include "hostkit/driver_members.h"
 #include "hostkit/plugin.h"
@@ -79,16 +80,7 @@ const std::set<DISPID> kFamilyObjects = {0x7AE73, 0x7AE7E, 0x7AFEF};
 const std::set<DISPID> kNeedsHostDevice = {0x7AFF2, 0x7AFF3, 0x7AFF4, 0x7AFF5, 0x7AFF6,
                                            0x7AFF7, 0x7AFF8, 0x7AFF9, 0x7AFFA};
 
-class FamilyMembers : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { plugin = new hostkit::Plugin(TARSEN_PLUGIN_PATH); }
-    static void TearDownTestSuite() {
-        delete plugin;
-        plugin = nullptr;
-    }
-    static hostkit::Plugin* plugin;
-};
-hostkit::Plugin* FamilyMembers::plugin = nullptr;
+class FamilyMembers : public test_support::PluginSuite {};
 
 TEST_F(FamilyMembers, EveryMemberAnswersTheFamilysAnswerOrTheDefault) {
     DispatchPtr driver = plugin->driver(0);
