@@ -38,7 +38,8 @@ constexpr DISPID kMembers[] = {0x3FF,   0x7AE53, 0x7AE54, 0x7AE55, 0x7AE6F, 0x7A
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static tarsen::TDevice_Arria2GXDriver* driver = new tarsen::TDevice_Arria2GXDriver(tarsen::eEP2AGX45CU17C4);
+    static tarsen::TDevice_Arria2GXDriver* driver =
+        new tarsen::TDevice_Arria2GXDriver(tarsen::eEP2AGX45CU17C4);
     Reader in{data, size};
     const DISPID member = kMembers[in.byte() % (sizeof kMembers / sizeof kMembers[0])];
     const int count = in.byte() % 7;
