@@ -1,11 +1,11 @@
 // The drivers' built-in boundary-scan entities, asked for as a host asks: the plug-in loaded with dlopen,
 // GetBSDLEntity and the entity members called by identifier. The plain tables are linked only to know
 // what each entity should hold.
+#include "../support/plugin_suite.h"
 #include "differences.h"
 #include "driver/bsdl/data/bsdl_tables.h"
 #include "driver/catalog/catalog.h"
 #include "hostkit/bsdl/entity_reader.h"
-#include "hostkit/plugin.h"
 #include "platform/dispatch_call.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +28,8 @@ constexpr DISPID kGetInstructionLength = 0x7AE70;
 constexpr DISPID kGetInstruction_EXTEST = 503478;
 constexpr DISPID kGetInstruction_SAMPLE = 503479;
 
-class DriverEntity : public ::testing::Test {
+class DriverEntity : public test_support::PluginSuite {
 protected:
-    static void SetUpTestSuite() { plugin = new hostkit::Plugin(TARSEN_PLUGIN_PATH); }
-    static void TearDownTestSuite() {
-        delete plugin;
-        plugin = nullptr;
-    }
-    static DispatchPtr Driver(uint32_t kind) { return plugin->driver(kind); }
     static DispatchPtr EntityOf(const DispatchPtr& driver) {
         return Call<DispatchPtr>(driver.get(), kGetBSDLEntity);
     }
@@ -46,9 +40,7 @@ protected:
         ADD_FAILURE() << "no kind has the file " << file;
         return {};
     }
-    static hostkit::Plugin* plugin;
 };
-hostkit::Plugin* DriverEntity::plugin = nullptr;
 
 std::string NumberOf(const DispatchPtr& pin) {
     return pin ? Call<std::string>(pin.get(), member::pin_number) : std::string("(none)");

@@ -11,6 +11,16 @@ std::string CellKey(int32_t CellNumber) {
     return std::to_string(CellNumber);
 }
 
+// The object under `key`; when there is none, one made for the entity, set up by `setUp` and listed.
+template <class T, class SetUp>
+T* FindOrCreate(TObjectLookupList<T>& list, const std::string& key, TBSDLEntity& entity, SetUp&& setUp) {
+    if (T* found = list.Find(key)) return found;
+    T* made = T::Create(entity);
+    setUp(*made);
+    list.Add(key, made);
+    return made;
+}
+
 } // namespace
 
 TBSDLEntityBuilder::TBSDLEntityBuilder(TScanPinList& ScanPins, TBoundaryCellList& BoundaryCells,
@@ -53,46 +63,36 @@ void TBSDLEntityBuilder::SetScalars(TBSDLEntity& entity, const TBSDLParameters& 
 void TBSDLEntityBuilder::AddCells(TBSDLEntity& entity, const TBSDLParameters& T) {
     for (int32_t row = 0; row < T.BoundaryCellCount; ++row) {
         const TBoundaryCellParameters& P = T.BoundaryCells[row];
-        const std::string key = CellKey(P.CellNumber);
-        TBoundaryCell* cell = BoundaryCells.Find(key);
-        if (!cell) {
-            cell = TBoundaryCell::Create(entity);
-            cell->SetCellNumber(P.CellNumber);
-            cell->SetCellKind(P.CellKind);
-            cell->SetPortId(P.PortId);
-            cell->SetCellFunction(P.CellFunction);
-            cell->SetSafeBit(P.SafeBit);
-            cell->SetControlCellNumber(P.ControlCellNumber);
-            cell->SetDisableValue(P.DisableValue);
-            cell->SetDisableResult(P.DisableResult);
-            cell->SetPin(nullptr);
-            BoundaryCells.Add(key, cell);
-        }
-        entity.AddBoundaryCell(cell);
+        entity.AddBoundaryCell(
+            FindOrCreate(BoundaryCells, CellKey(P.CellNumber), entity, [&](TBoundaryCell& cell) {
+                cell.SetCellNumber(P.CellNumber);
+                cell.SetCellKind(P.CellKind);
+                cell.SetPortId(P.PortId);
+                cell.SetCellFunction(P.CellFunction);
+                cell.SetSafeBit(P.SafeBit);
+                cell.SetControlCellNumber(P.ControlCellNumber);
+                cell.SetDisableValue(P.DisableValue);
+                cell.SetDisableResult(P.DisableResult);
+                cell.SetPin(nullptr);
+            }));
     }
 }
 
 void TBSDLEntityBuilder::AddPins(TBSDLEntity& entity, const TBSDLParameters& T) {
     for (int32_t row = 0; row < T.PinCount; ++row) {
         const TScanPinParameters& P = T.Pins[row];
-        TScanPin* pin = ScanPins.Find(P.PinNumber);
-        if (!pin) {
-            pin = TScanPin::Create(entity);
-            pin->SetDirection(P.Direction);
-            pin->SetPinName(P.PinName);
-            pin->SetPinNumber(P.PinNumber);
-            pin->SetKind(P.Kind);
-            ScanPins.Add(P.PinNumber, pin);
-        }
-        TPinMapping* mapping = PinMappings.Find(P.PinMapping.PinNumber);
-        if (!mapping) {
-            mapping = TPinMapping::Create(entity);
-            mapping->SetPinName(P.PinMapping.PinName);
-            mapping->SetPinNumber(P.PinMapping.PinNumber);
-            mapping->SetScanPin(pin);
-            PinMappings.Add(P.PinMapping.PinNumber, mapping);
-        }
-        pin->SetPinMapping(mapping);
+        TScanPin* pin = FindOrCreate(ScanPins, P.PinNumber, entity, [&](TScanPin& made) {
+            made.SetDirection(P.Direction);
+            made.SetPinName(P.PinName);
+            made.SetPinNumber(P.PinNumber);
+            made.SetKind(P.Kind);
+        });
+        pin->SetPinMapping(
+            FindOrCreate(PinMappings, P.PinMapping.PinNumber, entity, [&](TPinMapping& mapping) {
+                mapping.SetPinName(P.PinMapping.PinName);
+                mapping.SetPinNumber(P.PinMapping.PinNumber);
+                mapping.SetScanPin(pin);
+            }));
         for (int32_t k = 0; k < P.BoundaryCellCount && k < 2; ++k)
             if (TBoundaryCell* cell = BoundaryCells.Find(CellKey(P.BoundaryCells[k])))
                 pin->AddBoundaryCell(cell);
@@ -124,14 +124,11 @@ void TBSDLEntityBuilder::LinkCells(const TBSDLParameters& T) {
 void TBSDLEntityBuilder::AddInstructions(TBSDLEntity& entity, const TBSDLParameters& T) {
     for (int32_t row = 0; row < T.OpCodeCount; ++row) {
         const TOpCodeParameters& P = T.OpCodes[row];
-        TInstructionOpCode* opcode = OpCodes.Find(P.InstructionName);
-        if (!opcode) {
-            opcode = TInstructionOpCode::Create(entity);
-            opcode->SetInstructionName(P.InstructionName);
-            opcode->SetOpCodePattern(P.OpCodePattern);
-            OpCodes.Add(P.InstructionName, opcode);
-        }
-        entity.AddInstructionOpCode(opcode);
+        entity.AddInstructionOpCode(
+            FindOrCreate(OpCodes, P.InstructionName, entity, [&](TInstructionOpCode& opcode) {
+                opcode.SetInstructionName(P.InstructionName);
+                opcode.SetOpCodePattern(P.OpCodePattern);
+            }));
     }
 }
 
@@ -139,17 +136,14 @@ void TBSDLEntityBuilder::AddInstructions(TBSDLEntity& entity, const TBSDLParamet
 void TBSDLEntityBuilder::AddRegisterAssociations(TBSDLEntity& entity, const TBSDLParameters& T) {
     for (int32_t row = 0; row < T.RegisterAssociationCount; ++row) {
         const TRegisterAssociationParameters& P = T.RegisterAssociations[row];
-        TRegisterAssociation* association = RegisterAssociations.Find(P.RegisterName);
-        if (!association) {
-            association = TRegisterAssociation::Create(entity);
-            association->SetRegisterName(P.RegisterName);
-            association->SetRegisterLength(P.RegisterLength);
-            for (int32_t k = 0; k < P.OpCodeCount && k < 2; ++k)
-                if (TInstructionOpCode* opcode = OpCodes.Find(P.OpCodes[k].InstructionName))
-                    association->AddOpCode(opcode);
-            RegisterAssociations.Add(P.RegisterName, association);
-        }
-        entity.AddRegisterAssociation(association);
+        entity.AddRegisterAssociation(FindOrCreate(
+            RegisterAssociations, P.RegisterName, entity, [&](TRegisterAssociation& association) {
+                association.SetRegisterName(P.RegisterName);
+                association.SetRegisterLength(P.RegisterLength);
+                for (int32_t k = 0; k < P.OpCodeCount && k < 2; ++k)
+                    if (TInstructionOpCode* opcode = OpCodes.Find(P.OpCodes[k].InstructionName))
+                        association.AddOpCode(opcode);
+            }));
     }
 }
 
