@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> configured;
     double time_limit = 0;
     int client_limit = 0;
+    double idle_timeout = 60;
     std::string port_file;
     bool quiet = false;
     serve->add_option("--chain", chain_spec, "devices from TDI to TDO, separated by commas")->required();
@@ -94,6 +95,11 @@ int main(int argc, char** argv) {
                       "[INDEX:]FILE.rbf: start with that device (default: the first Arria II GX) configured");
     serve->add_option("--time-limit", time_limit, "stop after this many seconds (0: never)");
     serve->add_option("--clients", client_limit, "stop after this many clients have left (0: never)");
+    serve
+        ->add_option("--idle-timeout", idle_timeout,
+                     "drop a client that sends nothing for this many seconds (0: never)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     serve->add_option("--port-file", port_file, "write the bound ports here, as PROTOCOL=PORT lines");
     serve->add_flag("--quiet", quiet, "do not log clients coming and going");
 
@@ -148,6 +154,7 @@ int main(int argc, char** argv) {
                 throw UserError("give --remote-bitbang, --xvc or both");
             options.time_limit = std::chrono::milliseconds(static_cast<long long>(time_limit * 1000));
             options.client_limit = client_limit;
+            options.idle_timeout = std::chrono::milliseconds(static_cast<long long>(idle_timeout * 1000));
             if (!quiet)
                 options.log = [](const std::string& line) { fmt::print(stderr, "jtagsim: {}\n", line); };
             jtagsim::Server server(*chain, options);

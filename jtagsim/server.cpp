@@ -6,7 +6,6 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <memory>
@@ -62,89 +61,12 @@ void close_fd(int& fd) {
     fd = -1;
 }
 
-// Sends everything or reports that the client is gone (or stopped reading for seconds).
-bool send_all(int fd, const std::string& data) {
-    size_t sent = 0;
-    while (sent < data.size()) {
-        ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Bytes a client sent that are not simulated yet. The server takes in everything a client has sent
-// before it simulates the next slice, as an adapter with a deep FIFO would: OpenOCD 0.12 leaves its
-// remote_bitbang socket non-blocking and gives up when a write finds the socket full, and it writes a
-// long scan far faster than the chain is simulated on a busy machine. The limit holds the whole scan
-// of a large bitstream (two bytes per bit).
-constexpr size_t kInboxLimit = size_t{512} << 20; // beyond this, reading stops and TCP pushes back
-constexpr size_t kSliceBytes = 64 * 1024;         // simulated between two looks at the sockets
-constexpr size_t kChunkBytes = 256 * 1024;
-constexpr int kReceiveBufferBytes = 4 << 20; // the kernel may cap it (net.core.rmem_max)
-
-class Inbox {
-public:
-    size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    void clear() {
-        chunks_.clear();
-        head_ = 0;
-        size_ = 0;
-        ended = false;
-        end_reason.clear();
-    }
-    // The oldest bytes, at most `max` of them (fewer at the end of a chunk).
-    std::span<const uint8_t> front(size_t max) const {
-        if (empty()) return {};
-        const Chunk& chunk = chunks_.front();
-        return {chunk.bytes.get() + head_, std::min(max, chunk.length - head_)};
-    }
-    void consume(size_t count) {
-        head_ += count;
-        size_ -= count;
-        if (head_ == chunks_.front().length && (chunks_.size() > 1 || head_ == kChunkBytes)) {
-            chunks_.pop_front();
-            head_ = 0;
-        }
-    }
-    // Reads what the socket holds, without waiting; notes the end of the connection.
-    void drain(int fd) {
-        while (!ended && size_ < kInboxLimit) {
-            if (chunks_.empty() || chunks_.back().length == kChunkBytes) chunks_.emplace_back();
-            Chunk& tail = chunks_.back();
-            const ssize_t n =
-                ::recv(fd, tail.bytes.get() + tail.length, kChunkBytes - tail.length, MSG_DONTWAIT);
-            if (n > 0) {
-                tail.length += static_cast<size_t>(n);
-                size_ += static_cast<size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0) {
-                ended = true;
-                end_reason = "left";
-            } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-                ended = true;
-                end_reason = "lost: " + errno_text();
-            }
-            return;
-        }
-    }
-
-    bool ended = false; // the client closed its side (or the connection broke)
-    std::string end_reason;
-
-private:
-    struct Chunk {
-        std::unique_ptr<uint8_t[]> bytes = std::make_unique_for_overwrite<uint8_t[]>(kChunkBytes);
-        size_t length = 0;
-    };
-    std::deque<Chunk> chunks_;
-    size_t head_ = 0; // consumed bytes of the first chunk
-    size_t size_ = 0;
-};
+// Room for a burst while the chain is simulated (connections inherit it); the kernel may cap it
+// (net.core.rmem_max).
+constexpr int kReceiveBufferBytes = 4 << 20;
+// Simulated between two looks at the sockets: small enough that both protocols and the listeners are
+// served within a millisecond or two.
+constexpr size_t kSliceBytes = 16 * 1024;
 
 } // namespace
 
@@ -187,16 +109,16 @@ void Server::listen_all() {
         if (!*endpoints[p]) continue;
         const Endpoint& endpoint = **endpoints[p];
         Address address = resolve(endpoint);
-        int fd = ::socket(address.storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int fd = ::socket(address.storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0) throw std::runtime_error("socket: " + errno_text());
         listeners_[p] = fd;
         int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        // Room for a burst while the chain is simulated (connections inherit it); see Inbox.
+        // Room for a burst while the chain is simulated (connections inherit it).
         int receive_buffer = kReceiveBufferBytes;
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
         if (::bind(fd, reinterpret_cast<sockaddr*>(&address.storage), address.length) != 0 ||
-            ::listen(fd, 8) != 0) {
+            ::listen(fd, 64) != 0) {
             throw std::runtime_error(fmt::format("{} on {}:{}: {}", kProtocolNames[p], endpoint.host,
                                                  endpoint.port, errno_text()));
         }
@@ -231,95 +153,144 @@ void Server::stop() {
     }
 }
 
-void Server::run() {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + options_.time_limit;
-    int clients[2] = {-1, -1};
-    std::unique_ptr<Session> sessions[2];
-    Inbox inboxes[2];
+void Server::accept_clients(int p) {
+    for (;;) {
+        const int fd = ::accept4(listeners_[p], nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) return;
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (!links_[p]) {
+            start(p, fd);
+        } else if (waiting_[p].size() < static_cast<size_t>(options_.max_waiting)) {
+            waiting_[p].push_back(fd);
+            log(fmt::format("{}: client waiting ({} in line)", kProtocolNames[p], waiting_[p].size()));
+        } else {
+            ::close(fd);
+            log(fmt::format("{}: client refused: {} already waiting", kProtocolNames[p], waiting_[p].size()));
+        }
+    }
+}
 
-    auto finish = [&](int p, const std::string& why) {
-        log(fmt::format("{}: client {}", kProtocolNames[p], why));
-        close_fd(clients[p]);
-        sessions[p].reset();
-        inboxes[p].clear();
-        ++clients_served_;
-    };
+void Server::start(int p, int fd) {
+    std::unique_ptr<Session> session;
+    if (p == 0)
+        session = std::make_unique<RemoteBitbangSession>(chain_);
+    else
+        session = std::make_unique<XvcSession>(chain_);
+    links_[p] = std::make_unique<ClientLink>(fd, std::move(session), options_.limits);
+    log(fmt::format("{}: client connected", kProtocolNames[p]));
+}
+
+void Server::finish(int p, const std::string& why) {
+    log(fmt::format("{}: client {}", kProtocolNames[p], why));
+    links_[p].reset();
+    // The next client finds the board as it was left, but not held in reset: a real adapter releases
+    // its reset lines when its client goes. The devices keep their configuration.
+    chain_.set_trst(true);
+    ++clients_served_;
+    if (!waiting_[p].empty()) {
+        const int fd = waiting_[p].front();
+        waiting_[p].pop_front();
+        start(p, fd);
+    }
+}
+
+// Runs a slice of the client's input and sends the answers; false when the client is gone.
+bool Server::serve(int p) {
+    ClientLink& link = *links_[p];
+    if (link.can_simulate()) {
+        const SessionStatus status = link.simulate(kSliceBytes);
+        if (!link.send()) {
+            finish(p, "stopped reading");
+            return false;
+        }
+        if (status == SessionStatus::Closed) {
+            finish(p, "said goodbye");
+            return false;
+        }
+        if (status == SessionStatus::Malformed) {
+            finish(p, "dropped: " + link.session().error());
+            return false;
+        }
+    }
+    // What the client sent before it left is simulated first.
+    if (link.finished()) {
+        finish(p, link.end_reason());
+        return false;
+    }
+    return true;
+}
+
+bool Server::idle(const ClientLink& link, Clock::time_point now) const {
+    return options_.idle_timeout.count() > 0 && !link.can_simulate() &&
+           now - link.last_input() >= options_.idle_timeout;
+}
+
+void Server::run() {
+    const auto deadline = Clock::now() + options_.time_limit;
+    if (options_.idle_timeout.count() > 0)
+        log(fmt::format("clients that send nothing for {} s are dropped; {} more may wait in line",
+                        options_.idle_timeout.count() / 1000.0, options_.max_waiting));
     auto limit_reached = [&] {
         return options_.client_limit > 0 && clients_served_ >= options_.client_limit;
     };
 
     while (!stopping_ && !limit_reached()) {
+        const Clock::time_point now = Clock::now();
         // Input waiting to be simulated: look at the sockets without sleeping.
-        const bool busy = !inboxes[0].empty() || !inboxes[1].empty();
-        int timeout = busy ? 0 : -1;
+        bool busy = false;
+        Clock::time_point wake_at = Clock::time_point::max();
         if (options_.time_limit.count() > 0) {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) {
+            if (now >= deadline) {
                 log("time limit reached");
                 break;
             }
-            if (!busy) timeout = static_cast<int>(std::min<long long>(left, 1 << 30));
+            wake_at = deadline;
         }
-        pollfd fds[3] = {{wake_[0], POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
+        pollfd fds[5] = {{wake_[0], POLLIN, 0}};
         for (int p = 0; p < 2; ++p) {
-            if (clients[p] < 0)
-                fds[p + 1].fd = listeners_[p];
-            else if (!inboxes[p].ended && inboxes[p].size() < kInboxLimit)
-                fds[p + 1].fd = clients[p];
+            fds[1 + p] = {listeners_[p], POLLIN, 0};
+            fds[3 + p] = {-1, 0, 0};
+            if (!links_[p]) continue;
+            const ClientLink& link = *links_[p];
+            busy = busy || link.can_simulate();
+            fds[3 + p].fd = link.fd();
+            fds[3 + p].events =
+                static_cast<short>((link.wants_input() ? POLLIN : 0) | (link.wants_output() ? POLLOUT : 0));
+            if (options_.idle_timeout.count() > 0)
+                wake_at = std::min(wake_at, link.last_input() + options_.idle_timeout);
         }
-        int ready = ::poll(fds, 3, timeout);
-        if (ready < 0) {
+        int timeout = -1;
+        if (busy)
+            timeout = 0;
+        else if (wake_at != Clock::time_point::max())
+            timeout = static_cast<int>(std::clamp<long long>(
+                std::chrono::ceil<std::chrono::milliseconds>(wake_at - now).count(), 0, 1 << 30));
+        if (::poll(fds, 5, timeout) < 0) {
             if (errno == EINTR) continue;
             throw std::runtime_error("poll: " + errno_text());
         }
         for (int p = 0; p < 2; ++p) {
-            if (fds[p + 1].fd < 0 || fds[p + 1].revents == 0) continue;
-            if (clients[p] < 0) {
-                int fd = ::accept4(listeners_[p], nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd < 0) continue;
-                int one = 1;
-                ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-                timeval send_timeout{5, 0};
-                ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &send_timeout, sizeof send_timeout);
-                clients[p] = fd;
-                if (p == 0)
-                    sessions[p] = std::make_unique<RemoteBitbangSession>(chain_);
-                else
-                    sessions[p] = std::make_unique<XvcSession>(chain_);
-                log(fmt::format("{}: client connected", kProtocolNames[p]));
-                continue;
-            }
-            inboxes[p].drain(clients[p]);
+            if (fds[1 + p].revents) accept_clients(p);
+            if (!links_[p] || fds[3 + p].fd < 0 || fds[3 + p].revents == 0) continue;
+            ClientLink& link = *links_[p];
+            if (fds[3 + p].revents & (POLLIN | POLLHUP | POLLERR)) link.receive();
+            if ((fds[3 + p].revents & POLLOUT) && !link.send()) finish(p, "stopped reading");
         }
+        const Clock::time_point after = Clock::now();
         for (int p = 0; p < 2; ++p) {
-            if (clients[p] < 0) continue;
-            Inbox& inbox = inboxes[p];
-            if (!inbox.empty()) {
-                std::string output;
-                const std::span<const uint8_t> slice = inbox.front(kSliceBytes);
-                SessionStatus status = sessions[p]->feed(slice, output);
-                inbox.consume(slice.size());
-                if (!output.empty() && !send_all(clients[p], output)) {
-                    finish(p, "stopped reading");
-                    continue;
-                }
-                if (status == SessionStatus::Closed) {
-                    finish(p, "said goodbye");
-                    continue;
-                }
-                if (status == SessionStatus::Malformed) {
-                    finish(p, "dropped: " + sessions[p]->error());
-                    continue;
-                }
-            }
-            // What the client sent before it left is simulated first.
-            if (inbox.ended && inbox.empty()) finish(p, inbox.end_reason);
+            if (!links_[p] || !serve(p)) continue;
+            if (idle(*links_[p], after))
+                finish(p,
+                       fmt::format("dropped: sent nothing for {} s", options_.idle_timeout.count() / 1000.0));
         }
     }
-    for (int p = 0; p < 2; ++p)
-        if (clients[p] >= 0) finish(p, "disconnected: server stopping");
+    for (int p = 0; p < 2; ++p) {
+        if (links_[p]) finish(p, "disconnected: server stopping");
+        for (int fd : waiting_[p])
+            ::close(fd);
+        waiting_[p].clear();
+    }
 }
 
 } // namespace jtagsim

@@ -1,14 +1,18 @@
 // Serves one chain over remote_bitbang and XVC on loopback addresses. One client per protocol at a
-// time; the next waits in the listen queue and is served when the current one leaves. A client that
-// breaks its protocol, or vanishes mid-scan, loses its connection and the server goes on.
+// time; a few more wait in line, in the order they came, and anyone beyond that is turned away at once.
+// A client that breaks its protocol, vanishes mid-scan or sends nothing for the idle timeout loses its
+// connection and the server goes on; the next client finds the chain out of reset, configured as it was.
 #pragma once
 
 #include "jtagsim/chain.h"
+#include "jtagsim/client_link.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +34,13 @@ struct ServerOptions {
     std::chrono::milliseconds time_limit{0};
     // Stop after this many clients have come and gone (zero: no limit).
     int client_limit = 0;
+    // Drop the client being served when it sends nothing for this long (zero: never). Long enough for a
+    // person at OpenOCD's prompt, short enough that a forgotten connection does not hold the port.
+    std::chrono::milliseconds idle_timeout{60000};
+    // Clients that may wait in line per protocol while one is served.
+    int max_waiting = 8;
+    // What is buffered per client.
+    ClientLink::Limits limits;
     // One line per event (client connected, closed, refused input) goes here when set.
     std::function<void(const std::string&)> log;
 };
@@ -53,7 +64,14 @@ public:
     int clients_served() const { return clients_served_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void listen_all();
+    void accept_clients(int protocol);
+    void start(int protocol, int fd);
+    void finish(int protocol, const std::string& why);
+    bool serve(int protocol);
+    bool idle(const ClientLink& link, Clock::time_point now) const;
     void release();
     void log(const std::string& line) const;
 
@@ -64,6 +82,8 @@ private:
     int wake_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};
     int clients_served_ = 0;
+    std::unique_ptr<ClientLink> links_[2];
+    std::deque<int> waiting_[2];
 };
 
 } // namespace jtagsim

@@ -94,8 +94,16 @@ void run_program(Context& context, const ProgramOptions& o) {
     auto runner = hostkit::make_object<hostkit::FlowRunner>();
     const int32_t result = runner->run(flow.get(), hostkit::FlowRequest::run);
     hostkit::PercentProgress::instance().set_display(nullptr);
-    const int32_t state = device_call<int32_t>(target, 0x7AFEB, "state query");
     const std::vector<std::string> boxes = hostkit::Journal::instance().lines("messagebox");
+    if (!context.json) {
+        // What the download said comes first, whatever the state query finds afterwards.
+        if (bar && hostkit::PercentProgress::instance().state().running) fmt::print(stderr, "\n");
+        printer.print_new();
+        for (const std::string& b : boxes)
+            fmt::print("{}\n", box_line(b));
+        std::fflush(stdout);
+    }
+    const int32_t state = device_call<int32_t>(target, 0x7AFEB, "state query");
 
     if (context.json) {
         std::string messages, errors;
@@ -108,9 +116,6 @@ void run_program(Context& context, const ProgramOptions& o) {
                    json_escape(target.name()), target.index, json_escape(path),
                    hostkit::flow_result_name(result), messages, errors, state, state == 2 ? "true" : "false");
     } else {
-        printer.print_new();
-        for (const std::string& b : boxes)
-            fmt::print("{}\n", box_line(b));
         fmt::print("{}: {} (state {})\n", target.where(), state_text(state), state);
     }
     if (state != 2) throw ExitCode{1};

@@ -12,6 +12,20 @@ DeviceTarget open_device_target(Context& context, const JtagOptions& options) {
     return target;
 }
 
+std::string lost_connection_text(const DeviceTarget& target) {
+    hostkit::Cable& cable = target.session->channel().tap().cable();
+    const std::string why = cable.lost();
+    return why.empty() ? std::string() : fmt::format("the connection to {} was lost: {}", cable.name(), why);
+}
+
+void device_call_failed(const DeviceTarget& target, const char* what, const com::DispatchError& e) {
+    const std::string lost = lost_connection_text(target);
+    if (!lost.empty()) throw UserError(fmt::format("{} of {} failed: {}", what, target.where(), lost));
+    throw UserError(
+        fmt::format("{} of {} failed: the driver reported an error (is the cable still there?) [{}]", what,
+                    target.where(), e.what()));
+}
+
 std::string state_text(int32_t state) {
     if (state == 2) return "configured";
     if (state == 1) return "not configured";

@@ -24,6 +24,15 @@ struct DeviceTarget {
 
 DeviceTarget open_device_target(Context& context, const JtagOptions& options);
 
+// The line for a person when the cable's connection is gone ("the connection to remote_bitbang://...
+// was lost: the server closed the connection"); empty while the cable works.
+std::string lost_connection_text(const DeviceTarget& target);
+
+// A driver operation failed with this error: one line for the person, naming a lost connection when
+// that is the cause.
+[[noreturn]] void device_call_failed(const DeviceTarget& target, const char* what,
+                                     const com::DispatchError& e);
+
 // A driver operation, by identifier, on the target's driver. A failed call (the driver reports an
 // error status: the cable or the device did not answer) becomes one line for the person.
 template <class R, class... A>
@@ -31,9 +40,7 @@ R device_call(const DeviceTarget& target, com::DISPID member, const char* what, 
     try {
         return com::Call<R>(target.position->driver.get(), member, args...);
     } catch (const com::DispatchError& e) {
-        throw UserError(fmt::format("{} of {} failed: the driver reported an error (is the cable still "
-                                    "there?) [{}]",
-                                    what, target.where(), e.what()));
+        device_call_failed(target, what, e);
     }
 }
 

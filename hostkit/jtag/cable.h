@@ -32,6 +32,8 @@ public:
     virtual void collect(std::vector<uint8_t>& out) = 0;
     // Sends whatever the cable holds back; returns once the hardware has it.
     virtual void flush() = 0;
+    // Why the cable stopped working for good ("the server closed the connection"); empty while it works.
+    virtual std::string lost() const { return {}; }
     // Drives the test-reset line (true: asserted). False when the cable has no such line.
     virtual bool set_trst(bool asserted) {
         (void)asserted;

@@ -1,6 +1,7 @@
 #include "bitbang_server.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -49,6 +50,15 @@ void BitbangServer::run() {
         if (::poll(&p, 1, 20) > 0) client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     }
     if (client < 0) return;
+    if (mode_ == Mode::Chatty) {
+        const std::string noise(4096, '1');
+        while (!stop_) {
+            pollfd p{client, POLLOUT, 0};
+            if (::poll(&p, 1, 20) > 0 && ::send(client, noise.data(), noise.size(), MSG_NOSIGNAL) < 0) break;
+        }
+        ::close(client);
+        return;
+    }
     char buf[4096];
     std::string replies;
     while (!stop_) {
@@ -74,6 +84,13 @@ void BitbangServer::run() {
                 quit = true;
                 break;
             }
+        }
+        if (mode_ == Mode::Trickle) {
+            for (size_t i = 0; i < replies.size() && !stop_; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                ::send(client, &replies[i], 1, MSG_NOSIGNAL);
+            }
+            replies.clear();
         }
         if (!replies.empty()) {
             ::send(client, replies.data(), replies.size(), MSG_NOSIGNAL);

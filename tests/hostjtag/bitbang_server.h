@@ -1,6 +1,7 @@
 // A remote_bitbang server on 127.0.0.1 for the host kit's tests, serving a TestChain on a thread of its
 // own. It can also play a server that stopped answering (it takes the connection and reads, but never
-// replies) or one that hangs up after some bytes.
+// replies), one that hangs up after some bytes, one that never reads but keeps sending, and one that
+// answers correctly but one byte at a time, slowly.
 #pragma once
 
 #include "test_chain.h"
@@ -13,7 +14,7 @@ namespace hostjtag_test {
 
 class BitbangServer {
 public:
-    enum class Mode { Serve, Silent, HangUpAfter };
+    enum class Mode { Serve, Silent, HangUpAfter, Chatty, Trickle };
     explicit BitbangServer(TestChain& chain, Mode mode = Mode::Serve, uint64_t hang_up_after = 0);
     ~BitbangServer();
     uint16_t port() const { return port_; }

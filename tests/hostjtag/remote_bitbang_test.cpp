@@ -117,6 +117,74 @@ TEST(RemoteBitbang, AServerThatHangsUpIsAnError) {
     EXPECT_THROW(discover_chain(r.channel->tap(), [](uint32_t) { return std::optional<int>(); }), CableError);
 }
 
+TEST(RemoteBitbang, AFailedSendClosesTheCableAndEveryLaterRequestFails) {
+    TestChain chain({plain4()});
+    BitbangServer server(chain, BitbangServer::Mode::HangUpAfter, 0);
+    RemoteBitbangCable cable("127.0.0.1", server.port(), 300ms);
+    // Full buffers go out on their own; the first that meets the closed socket fails.
+    std::string first;
+    for (size_t i = 0; i < 64 * RemoteBitbangCable::kBufferSize && first.empty(); ++i) {
+        try {
+            cable.write(i & 1, false, false);
+        } catch (const CableError& e) {
+            first = e.what();
+        }
+    }
+    ASSERT_FALSE(first.empty()) << "the server's hang-up was never noticed";
+    EXPECT_NE(first.find("connection lost"), std::string::npos) << first;
+    EXPECT_NE(first.find(server.address()), std::string::npos) << first;
+    EXPECT_FALSE(cable.lost().empty());
+    // Nothing after that writes into the buffer or reaches the socket; every request says why.
+    const uint64_t sent = cable.bytes_sent();
+    for (size_t i = 0; i <= RemoteBitbangCable::kBufferSize; ++i)
+        EXPECT_THROW(cable.write(true, true, true), CableError) << "request " << i;
+    EXPECT_THROW(cable.sample(), CableError);
+    EXPECT_THROW(cable.flush(), CableError);
+    EXPECT_THROW(cable.set_trst(true), CableError);
+    try {
+        cable.read_tdo();
+        FAIL() << "no error";
+    } catch (const CableError& e) {
+        EXPECT_NE(std::string(e.what()).find("lost earlier"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(cable.bytes_sent(), sent);
+}
+
+// Servers that misbehave while the client waits: each operation ends with an error, whatever arrives.
+TEST(RemoteBitbang, AServerThatSendsUnaskedBytesOrTricklesEndsTheOperation) {
+    struct Case {
+        BitbangServer::Mode mode;
+        size_t reads;         // TDO reads in the operation
+        size_t writes;        // line updates sent before them
+        const char* expected; // in the error
+    };
+    const Case cases[] = {
+        // Never reads, keeps sending: a reply nobody asked for is a protocol error, not more to buffer.
+        {BitbangServer::Mode::Chatty, 1, 0, "no TDO read asked for"},
+        // The same while the client's send waits on a full socket.
+        {BitbangServer::Mode::Chatty, 1, 16 << 20, "no TDO read asked for"},
+        // One correct answer every 100 ms: each wait succeeds, the operation's deadline does not.
+        {BitbangServer::Mode::Trickle, 20, 0, "no TDO answer within 300 ms"},
+    };
+    for (const Case& c : cases) {
+        TestChain chain({plain4()});
+        BitbangServer server(chain, c.mode);
+        RemoteBitbangCable cable("127.0.0.1", server.port(), 300ms);
+        std::vector<uint8_t> out;
+        try {
+            for (size_t i = 0; i < c.writes; ++i)
+                cable.write(i & 1, false, false);
+            for (size_t i = 0; i < c.reads; ++i)
+                cable.sample();
+            cable.collect(out);
+            ADD_FAILURE() << "no error, " << out.size() << " answers";
+        } catch (const CableError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(cable.lost().empty());
+    }
+}
+
 TEST(RemoteBitbang, DiscoveryThroughTheFactoryAndQuitOnClose) {
     TestChain chain({other8()});
     BitbangServer server(chain);

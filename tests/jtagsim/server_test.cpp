@@ -4,7 +4,9 @@
 #include "jtagsim/pin_master.h"
 #include "jtagsim/server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -95,7 +97,8 @@ struct RunningServer {
     std::vector<std::string> log;
     std::mutex log_mutex;
 
-    explicit RunningServer(const std::string& spec, bool xvc = false) {
+    explicit RunningServer(const std::string& spec, bool xvc = false,
+                           const std::function<void(ServerOptions&)>& adjust = {}) {
         chain = Chain::from_spec(spec);
         ServerOptions options;
         options.remote_bitbang = Endpoint::parse("127.0.0.1:0");
@@ -105,6 +108,7 @@ struct RunningServer {
             std::lock_guard lock(log_mutex);
             log.push_back(line);
         };
+        if (adjust) adjust(options);
         server = std::make_unique<Server>(*chain, options);
         thread = std::thread([this] { server->run(); });
     }
@@ -113,6 +117,11 @@ struct RunningServer {
         thread.join();
     }
     uint16_t port() const { return server->remote_bitbang_port(); }
+    bool logged(const std::string& part) {
+        std::lock_guard lock(log_mutex);
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
 };
 
 uint32_t read_idcode(Client& client, size_t devices = 1) {
@@ -219,6 +228,104 @@ TEST(Server, XvcAndRemoteBitbangShareTheChain) {
     for (int i = 0; i < 5; ++i)
         all |= static_cast<uint64_t>(static_cast<uint8_t>(tdo[static_cast<size_t>(i)])) << (8 * i);
     EXPECT_EQ(static_cast<uint32_t>(all >> 3), arria::kUnconfiguredUsercode);
+}
+
+TEST(Server, TheNextClientFindsTheChainOutOfResetAndStillConfigured) {
+    // A client that leaves with TRST asserted (with or without saying goodbye, with SRST too).
+    for (const std::string last : {"t", "tQ", "u", "s"}) {
+        RunningServer running("EP2AGX65DF25");
+        Bitstream stream;
+        stream.idcode = 0x025020DD;
+        stream.usercode = 0xC0FFEE01;
+        stream.payload = filler_payload(500, 1);
+        {
+            Client client(running.port());
+            BitbangPort port(client);
+            PinMaster jtag(port, {10});
+            jtag.reset();
+            jtag.program(0, write_bitstream(stream));
+            port.flush();
+            client.send(last);
+        }
+        Client next(running.port());
+        EXPECT_EQ(read_idcode(next), 0x025020DDu) << "after " << last;
+        BitbangPort port(next);
+        PinMaster jtag(port, {10});
+        jtag.load_instruction(0, arria::kUsercode);
+        EXPECT_EQ(PinMaster::value(jtag.scan_device_dr(0, std::vector<bool>(32, false)), 0, 32), 0xC0FFEE01u)
+            << "after " << last;
+    }
+}
+
+TEST(Server, ClientsThatSendNothingAreDroppedAfterTheIdleTimeout) {
+    RunningServer running("EP2AGX45CU17", true,
+                          [](ServerOptions& o) { o.idle_timeout = std::chrono::milliseconds(300); });
+    // An idle remote_bitbang client, and an XVC client that stops in the middle of a shift.
+    Client idle(running.port());
+    Client half(running.server->xvc_port());
+    half.send(std::string("shift:\x40\x00\x00\x00", 10) + std::string(3, '\0'));
+    Client next(running.port()); // waits in line behind the idle one
+    Client next_xvc(running.server->xvc_port());
+    EXPECT_EQ(read_idcode(next), 0x025120DDu);
+    next_xvc.send("getinfo:");
+    EXPECT_EQ(next_xvc.receive(20), "xvcServer_v1.0:2048\n");
+    EXPECT_TRUE(idle.closed_by_server());
+    EXPECT_TRUE(half.closed_by_server());
+    EXPECT_TRUE(running.logged("remote_bitbang: client dropped: sent nothing for 0.3 s"));
+    EXPECT_TRUE(running.logged("xvc: client dropped: sent nothing for 0.3 s"));
+}
+
+TEST(Server, ConnectionsBeyondTheLineAreTurnedAwayAtOnceAndTheLineIsServedInOrder) {
+    RunningServer running("EP2AGX45CU17", false, [](ServerOptions& o) { o.max_waiting = 2; });
+    Client served(running.port());
+    served.send("R");
+    EXPECT_EQ(served.receive(1).size(), 1u); // it is the one being served
+    Client first(running.port());
+    Client second(running.port());
+    first.send("R");
+    second.send("R");
+    std::vector<std::unique_ptr<Client>> crowd;
+    for (int i = 0; i < 20; ++i)
+        crowd.push_back(std::make_unique<Client>(running.port()));
+    for (auto& c : crowd)
+        EXPECT_TRUE(c->closed_by_server()); // at once, not after anyone's timeout
+    EXPECT_TRUE(running.logged("client refused: 2 already waiting"));
+    served.send("Q");
+    EXPECT_TRUE(served.closed_by_server());
+    EXPECT_EQ(first.receive(1).size(), 1u);
+    EXPECT_EQ(read_idcode(first), 0x025120DDu);
+    first.close();
+    EXPECT_EQ(second.receive(1).size(), 1u);
+}
+
+TEST(ClientLink, BuffersAtMostItsLimitsWhateverTheClientSends) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, pair), 0);
+    auto chain = Chain::from_spec("EP2AGX45CU17");
+    ClientLink::Limits limits{64 * 1024, 4 * 1024};
+    ClientLink link(pair[0], std::make_unique<RemoteBitbangSession>(*chain), limits);
+    // A flood of TDO reads from a client that never reads the answers.
+    const std::string flood(32 * 1024, 'R');
+    size_t written = 0;
+    for (int round = 0; round < 200; ++round) {
+        for (ssize_t n; (n = ::send(pair[1], flood.data(), flood.size(), MSG_DONTWAIT)) > 0;)
+            written += static_cast<size_t>(n);
+        link.receive();
+        EXPECT_LE(link.inbox_size(), limits.inbox_bytes);
+        while (link.can_simulate())
+            ASSERT_EQ(link.simulate(1024), SessionStatus::Open);
+        ASSERT_TRUE(link.send());
+        EXPECT_LE(link.outbox_size(), limits.outbox_bytes + 1024);
+    }
+    EXPECT_GT(written, limits.inbox_bytes + limits.outbox_bytes); // the client was pushed back, not ignored
+    EXPECT_FALSE(link.wants_input());
+    // Once the client reads, the link goes on.
+    char sink[65536];
+    while (::recv(pair[1], sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    }
+    ASSERT_TRUE(link.send());
+    EXPECT_TRUE(link.can_simulate());
+    ::close(pair[1]);
 }
 
 TEST(Server, StopsByItselfAtItsTimeLimitAndClientLimit) {
