@@ -59,6 +59,8 @@ window_ms=$((($(date +%s%N) - t0) / 1000000))
 kill "$server"; { wait "$server"; } 2>/dev/null
 echo "uncut run: ${window_ms} ms; cutting ($mode) at a random moment within it, $runs runs"
 
+# The shell reports every server killed below; that is the point, not news.
+exec 3>&2 2>/dev/null
 survived=0
 for i in $(seq "$runs"); do
     dir=$work/run$i
@@ -108,7 +110,7 @@ for i in $(seq "$runs"); do
         survived=$((survived + 1))
         rm -rf "$dir"
     else
-        echo "run $i (cut at ${cut_ms} ms): $verdict; see $dir" >&2
+        echo "run $i (cut at ${cut_ms} ms): $verdict; see $dir"
     fi
 done
 echo "survived $survived/$runs"
