@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libpugixml-dev libzip-dev zlib1g-dev libinih-dev libcairo2-dev libcli11-dev libfmt-dev
     openocd openfpgaloader ghdl zip unzip valgrind
+    tcl-dev yosys
 )
 
 missing=()
