@@ -20,6 +20,11 @@ ArriaDevice::ArriaDevice(std::string name, const ArriaPackage& package)
     for (size_t i = 0; i < package.cells.size(); ++i)
         if (package.cells[i].role == CellRole::Control) boundary_update_[i] = package.cells[i].disable_value;
     ball_drive_.assign(package.balls.size(), -1);
+    board_.assign(package.balls.size(), -1);
+    output_cell_.assign(package.balls.size(), -1);
+    for (size_t i = 0; i < package.cells.size(); ++i)
+        if (package.cells[i].role == CellRole::Output && package.cells[i].ball >= 0)
+            output_cell_[static_cast<size_t>(package.cells[i].ball)] = static_cast<int>(i);
     reset_logic();
 }
 
@@ -30,6 +35,9 @@ void ArriaDevice::reset_logic() {
 }
 
 void ArriaDevice::update_ir() {
+    // The new instruction may hand the balls to the boundary register or back: the design ran with the
+    // old levels up to now and sees the new ones from now on.
+    sync_netlist();
     watch_idle(false);
     switch (instruction()) {
     case kIdcode:
@@ -69,6 +77,7 @@ void ArriaDevice::update_ir() {
         select_dr(bypass_register());
         break;
     }
+    feed_netlist_inputs();
 }
 
 void ArriaDevice::capture_dr() {
@@ -105,8 +114,10 @@ void ArriaDevice::update_dr() {
     case kExtest:
     case kExtestPulse:
     case kExtestTrain:
+        sync_netlist();
         for (size_t i = 0; i < boundary_update_.size(); ++i)
             boundary_update_[i] = boundary_register_.bit(i);
+        feed_netlist_inputs();
         break;
     default:
         break;
@@ -136,6 +147,10 @@ void ArriaDevice::on_idle_clock() {
     if (++startup_clocks_ < kStartupClocks) return;
     watch_idle(false);
     start_up();
+}
+
+void ArriaDevice::on_alarm() {
+    sync_netlist();
 }
 
 void ArriaDevice::start_up() {
@@ -172,23 +187,71 @@ void ArriaDevice::accept(std::span<const uint8_t> stream) {
         return;
     }
     Design design;
+    std::unique_ptr<RunningDesign> netlist;
     try {
         design = Design::parse(check.bitstream->design);
+        if (check.bitstream->netlist)
+            netlist = std::make_unique<RunningDesign>(*check.bitstream->netlist, package_);
     } catch (const std::invalid_argument& e) {
         last_error_ = e.what();
         return;
     }
-    design_ = std::move(design);
-    ball_drive_.assign(package_.balls.size(), -1);
+    std::vector<int> ball_drive(package_.balls.size(), -1);
     // Balls this package does not have (a design for the same die in another package) stay undriven.
-    for (size_t i = 0; i < design_.drives().size(); ++i) {
-        int ball = package_.ball_index(design_.drives()[i].ball);
-        if (ball >= 0) ball_drive_[static_cast<size_t>(ball)] = static_cast<int>(i);
+    for (size_t i = 0; i < design.drives().size(); ++i) {
+        int ball = package_.ball_index(design.drives()[i].ball);
+        if (ball < 0) continue;
+        if (netlist && (netlist->output(ball) || netlist->reads(ball))) {
+            last_error_ = fmt::format("ball {} is used by both the pin design and the netlist",
+                                      design.drives()[i].ball);
+            return;
+        }
+        ball_drive[static_cast<size_t>(ball)] = static_cast<int>(i);
     }
+    design_ = std::move(design);
+    ball_drive_ = std::move(ball_drive);
+    netlist_ = std::move(netlist);
+    netlist_inputs_.clear();
+    for (int ball = 0; netlist_ && ball < static_cast<int>(package_.balls.size()); ++ball)
+        if (netlist_->reads(ball)) netlist_inputs_.push_back(ball);
     usercode_ = check.bitstream->usercode;
     started_at_ = cycles();
     configured_ = true;
     last_error_.clear();
+    feed_netlist_inputs();
+    sync_netlist();
+}
+
+void ArriaDevice::set_board(const Design& levels) {
+    std::vector<int8_t> board(package_.balls.size(), -1);
+    for (const PinDrive& drive : levels.drives()) {
+        int ball = package_.ball_index(drive.ball);
+        if (ball < 0)
+            throw std::invalid_argument(fmt::format("board: {} has no ball {}", package_.name, drive.ball));
+        if (drive.kind != PinDrive::Kind::Constant)
+            throw std::invalid_argument(fmt::format("board: ball {} must be driven to 0 or 1", drive.ball));
+        board[static_cast<size_t>(ball)] = drive.constant ? 1 : 0;
+    }
+    sync_netlist();
+    board_ = std::move(board);
+    feed_netlist_inputs();
+}
+
+void ArriaDevice::sync_netlist() {
+    if (!configured_ || !netlist_) return;
+    netlist_->advance_to(cycles() - started_at_);
+    set_alarm(cycles() + kCatchUpEdges);
+}
+
+void ArriaDevice::feed_netlist_inputs() {
+    if (!configured_ || !netlist_) return;
+    bool boundary = pin_mode() == PinMode::Boundary;
+    for (int ball : netlist_inputs_) {
+        int cell = output_cell_[static_cast<size_t>(ball)];
+        std::optional<bool> driven;
+        if (boundary && cell >= 0) driven = boundary_drive(static_cast<size_t>(cell));
+        netlist_->set_input(ball, driven.value_or(outside_level(ball)));
+    }
 }
 
 ArriaDevice::PinMode ArriaDevice::pin_mode() const {
@@ -205,39 +268,49 @@ ArriaDevice::PinMode ArriaDevice::pin_mode() const {
     }
 }
 
-std::vector<bool> ArriaDevice::ball_levels() const {
+std::optional<bool> ArriaDevice::boundary_drive(size_t output_cell) const {
+    const BoundaryCellInfo& cell = package_.cells[output_cell];
+    bool enabled = cell.control < 0 || boundary_update_[static_cast<size_t>(cell.control)] !=
+                                           package_.cells[static_cast<size_t>(cell.control)].disable_value;
+    if (!enabled) return std::nullopt;
+    return boundary_update_[output_cell] != 0;
+}
+
+std::optional<bool> ArriaDevice::core_drive(int ball) const {
+    if (!configured_ || ball < 0) return std::nullopt;
+    int drive = ball_drive_[static_cast<size_t>(ball)];
+    if (drive >= 0) return design_.drives()[static_cast<size_t>(drive)].level(cycles() - started_at_);
+    if (netlist_) return netlist_->output(ball);
+    return std::nullopt;
+}
+
+bool ArriaDevice::outside_level(int ball) const {
+    if (configured_ && netlist_) {
+        if (auto clock = netlist_->clock_level(ball)) return *clock;
+    }
+    int8_t board = board_[static_cast<size_t>(ball)];
     // A ball nobody drives reads 1: the I/O buffers have weak pull-ups.
-    std::vector<bool> levels(package_.balls.size(), true);
-    switch (pin_mode()) {
-    case PinMode::System:
-        if (!configured_) break;
-        for (size_t ball = 0; ball < levels.size(); ++ball)
-            if (ball_drive_[ball] >= 0)
-                levels[ball] =
-                    design_.drives()[static_cast<size_t>(ball_drive_[ball])].level(cycles() - started_at_);
-        break;
-    case PinMode::Boundary:
-        for (size_t i = 0; i < package_.cells.size(); ++i) {
-            const BoundaryCellInfo& cell = package_.cells[i];
-            if (cell.role != CellRole::Output || cell.ball < 0) continue;
-            bool enabled =
-                cell.control < 0 || boundary_update_[static_cast<size_t>(cell.control)] !=
-                                        package_.cells[static_cast<size_t>(cell.control)].disable_value;
-            if (enabled) levels[static_cast<size_t>(cell.ball)] = boundary_update_[i] != 0;
-        }
-        break;
-    case PinMode::HighZ:
-        break;
+    return board < 0 || board == 1;
+}
+
+std::vector<bool> ArriaDevice::ball_levels() {
+    sync_netlist();
+    std::vector<bool> levels(package_.balls.size());
+    PinMode mode = pin_mode();
+    for (size_t ball = 0; ball < levels.size(); ++ball) {
+        std::optional<bool> driven;
+        int cell = output_cell_[ball];
+        if (mode == PinMode::System)
+            driven = core_drive(static_cast<int>(ball));
+        else if (mode == PinMode::Boundary && cell >= 0)
+            driven = boundary_drive(static_cast<size_t>(cell));
+        levels[ball] = driven.value_or(outside_level(static_cast<int>(ball)));
     }
     return levels;
 }
 
 void ArriaDevice::capture_boundary(bool with_status) {
     std::vector<bool> levels = ball_levels();
-    uint64_t now = cycles() - started_at_;
-    auto core_drives = [&](int ball) {
-        return configured_ && ball >= 0 && ball_drive_[static_cast<size_t>(ball)] >= 0;
-    };
     boundary_register_.capture([&](size_t i) {
         const BoundaryCellInfo& cell = package_.cells[i];
         switch (cell.role) {
@@ -245,11 +318,9 @@ void ArriaDevice::capture_boundary(bool with_status) {
             return cell.ball >= 0 && levels[static_cast<size_t>(cell.ball)];
         case CellRole::Output:
             // The value the core presents to the output buffer.
-            return core_drives(cell.ball) &&
-                   design_.drives()[static_cast<size_t>(ball_drive_[static_cast<size_t>(cell.ball)])].level(
-                       now);
+            return core_drive(cell.ball).value_or(false);
         case CellRole::Control:
-            return core_drives(cell.ball) ? !cell.disable_value : cell.disable_value;
+            return core_drive(cell.ball) ? !cell.disable_value : cell.disable_value;
         case CellRole::Internal:
             return with_status && static_cast<int>(i) == package_.status_cell && configured_;
         }

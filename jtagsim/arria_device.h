@@ -1,12 +1,15 @@
 // The Arria II GX as its JTAG port shows it: a 10-bit instruction register, the identification and
 // user-code registers, the boundary register over the package's balls, and a configuration engine that
-// takes a bitstream under PROGRAM and starts the design under STARTUP when the bitstream is sound.
+// takes a bitstream under PROGRAM and starts the design under STARTUP when the bitstream is sound. The
+// design is a pin design (design.h), a netlist (netlist.h) or both, on different balls.
 #pragma once
 
 #include "jtagsim/arria_package.h"
 #include "jtagsim/design.h"
 #include "jtagsim/device.h"
+#include "jtagsim/running_design.h"
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,6 +39,9 @@ inline constexpr int kStartupClocks = 128;
 inline constexpr size_t kMaxCollectedBytes = 320u * 1024 * 1024;
 // What USERCODE captures while no design runs.
 inline constexpr uint32_t kUnconfiguredUsercode = 0xFFFFFFFF;
+// A running netlist catches up with TCK at least this often, so no look at the balls has to simulate a
+// long stretch at once.
+inline constexpr uint64_t kCatchUpEdges = 1024;
 } // namespace arria
 
 class ArriaDevice final : public Device {
@@ -49,6 +55,8 @@ public:
     bool configured() const { return configured_; }
     uint32_t usercode() const { return configured_ ? usercode_ : arria::kUnconfiguredUsercode; }
     const Design& design() const { return design_; }
+    // The netlist being run, nullptr when there is none or the device is not configured.
+    const RunningDesign* running_netlist() const { return configured_ ? netlist_.get() : nullptr; }
     // Why the last start-up left the device unconfigured; empty after a successful one.
     const std::string& last_configuration_error() const { return last_error_; }
     // Bytes the configuration engine has collected since PROGRAM.
@@ -59,8 +67,13 @@ public:
     // last_configuration_error) when the device refuses it.
     bool configure(std::span<const uint8_t> file);
 
+    // What the board drives on balls, as constant levels ("A3=0;B1=1"); balls the device drives win.
+    // Replaces what was set before. Throws std::invalid_argument for a ball the package does not have
+    // or a level that is not a constant.
+    void set_board(const Design& levels);
+
     // The level of every ball (indexed like package().balls) at this moment.
-    std::vector<bool> ball_levels() const;
+    std::vector<bool> ball_levels();
 
 protected:
     void reset_logic() override;
@@ -69,11 +82,21 @@ protected:
     void update_dr() override;
     void on_dr_bit(bool tdi) override;
     void on_idle_clock() override;
+    void on_alarm() override;
 
 private:
     enum class PinMode : uint8_t { System, Boundary, HighZ };
     PinMode pin_mode() const;
     void capture_boundary(bool with_status);
+    // The level the boundary register drives through an output cell, nullopt when its control disables it.
+    std::optional<bool> boundary_drive(size_t output_cell) const;
+    // The level the core presents to the ball's output buffer, nullopt when the core does not drive it.
+    std::optional<bool> core_drive(int ball) const;
+    // The level on a ball that the device does not drive: the board's oscillator or drive, or the pull-up.
+    bool outside_level(int ball) const;
+    // Runs the netlist up to now and feeds it the levels on its input balls.
+    void sync_netlist();
+    void feed_netlist_inputs();
     void start_up();
     void accept(std::span<const uint8_t> stream);
 
@@ -89,7 +112,11 @@ private:
     uint32_t usercode_ = arria::kUnconfiguredUsercode;
     Design design_;
     std::vector<int> ball_drive_; // per ball: index into design_.drives(), -1 when undriven
-    uint64_t started_at_ = 0;     // cycles() when the design started
+    std::unique_ptr<RunningDesign> netlist_;
+    std::vector<int> netlist_inputs_; // balls the netlist reads
+    std::vector<int> output_cell_;    // per ball: its output cell, -1 for an input-only ball
+    std::vector<int8_t> board_;       // per ball: what the board drives, -1 for nothing
+    uint64_t started_at_ = 0;         // cycles() when the design started
     std::string last_error_;
 
     // Configuration engine.

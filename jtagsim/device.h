@@ -36,7 +36,7 @@ public:
 
     // Rising edge of TCK: capture or shift in the current state, then the move TMS selects.
     void rising(bool tms, bool tdi) {
-        ++cycles_;
+        if (++cycles_ == alarm_) on_alarm();
         switch (state_) {
         case TapState::CaptureDr:
             if (dr_ == &bypass_)
@@ -110,6 +110,10 @@ protected:
     virtual void on_dr_bit(bool) {}
     // Each rising edge in Run-Test/Idle, when watching is on.
     virtual void on_idle_clock() {}
+    // The rising edge that brings cycles() to the alarm set last, before the TAP acts on it.
+    virtual void on_alarm() {}
+    // 0 turns the alarm off.
+    void set_alarm(uint64_t cycle) { alarm_ = cycle; }
 
     void set_instruction(uint32_t instruction) { instruction_ = instruction; }
     void select_dr(ShiftRegister& reg, bool stream = false) {
@@ -131,6 +135,7 @@ private:
     bool stream_dr_ = false;
     bool watch_idle_ = false;
     uint64_t cycles_ = 0;
+    uint64_t alarm_ = 0;
 };
 
 } // namespace jtagsim

@@ -48,25 +48,49 @@ extern "C" void on_signal(int) {
     if (running_server) running_server->stop();
 }
 
-// --configured [INDEX:]FILE: configure device INDEX (default: the first Arria II GX) from FILE.
-void configure_device(jtagsim::Chain& chain, const std::string& argument) {
+// "[INDEX:]REST": the Arria II GX at INDEX (default: the first one in the chain) and REST.
+std::pair<jtagsim::ArriaDevice*, std::string>
+arria_argument(jtagsim::Chain& chain, const std::string& argument, const std::string& option) {
     size_t colon = argument.find(':');
-    std::string path = argument;
+    std::string rest = argument;
     std::optional<size_t> index;
     if (colon != std::string::npos && colon > 0 && argument.find_first_not_of("0123456789") == colon) {
         index = std::stoul(argument.substr(0, colon));
-        path = argument.substr(colon + 1);
+        rest = argument.substr(colon + 1);
     }
     if (!index)
         for (size_t i = 0; i < chain.device_count() && !index; ++i)
             if (dynamic_cast<jtagsim::ArriaDevice*>(&chain.device(i))) index = i;
     if (!index || *index >= chain.device_count())
-        throw UserError("--configured: no such Arria II GX device in the chain");
+        throw UserError(option + ": no such Arria II GX device in the chain");
     auto* device = dynamic_cast<jtagsim::ArriaDevice*>(&chain.device(*index));
-    if (!device) throw UserError(fmt::format("--configured: device {} is not an Arria II GX", *index));
+    if (!device) throw UserError(fmt::format("{}: device {} is not an Arria II GX", option, *index));
+    return {device, rest};
+}
+
+// --configured [INDEX:]FILE: configure device INDEX (default: the first Arria II GX) from FILE.
+void configure_device(jtagsim::Chain& chain, const std::string& argument) {
+    auto [device, path] = arria_argument(chain, argument, "--configured");
     if (!device->configure(read_file(path)))
         throw UserError(
-            fmt::format("device {} refuses {}: {}", *index, path, device->last_configuration_error()));
+            fmt::format("{} refuses {}: {}", device->name(), path, device->last_configuration_error()));
+    if (const auto* running = device->running_netlist(); running && running->slowdown() > 1)
+        fmt::print("jtagsim: {} runs its design {:.0f} times slower than its clock, to keep up with TCK\n",
+                   device->name(), running->slowdown());
+}
+
+void print_netlist_summary(const jtagsim::Netlist& netlist) {
+    size_t flip_flops = 0;
+    for (const auto& cell : netlist.cells)
+        flip_flops += jtagsim::is_flip_flop(cell.kind) ? 1 : 0;
+    fmt::print("netlist: {} cells ({} flip-flops), {} nets, {} ports\n", netlist.cells.size(), flip_flops,
+               netlist.nets.size(), netlist.ports.size());
+    for (size_t p = 0; p < netlist.ports.size(); ++p) {
+        const auto& port = netlist.ports[p];
+        std::string role = port.direction == jtagsim::PortDirection::Output ? "output" : "input";
+        if (netlist.clock_port == p) role = fmt::format("clock, {} Hz", netlist.clock_hz);
+        fmt::print("  {:<6} {} ({})\n", port.ball, port.name, role);
+    }
 }
 
 } // namespace
@@ -82,6 +106,7 @@ int main(int argc, char** argv) {
     std::string remote_bitbang;
     std::string xvc;
     std::vector<std::string> configured;
+    std::vector<std::string> board;
     double time_limit = 0;
     int client_limit = 0;
     double idle_timeout = 60;
@@ -93,6 +118,10 @@ int main(int argc, char** argv) {
     serve->add_option("--xvc", xvc, "HOST:PORT for Xilinx Virtual Cable 1.0 (port 0: any)");
     serve->add_option("--configured", configured,
                       "[INDEX:]FILE.rbf: start with that device (default: the first Arria II GX) configured");
+    serve->add_option(
+        "--board", board,
+        "[INDEX:]LEVELS: what the board drives on that device's balls (default: the first Arria II "
+        "GX), e.g. 'A3=0;B1=1'; other balls float to their pull-ups");
     serve->add_option("--time-limit", time_limit, "stop after this many seconds (0: never)");
     serve->add_option("--clients", client_limit, "stop after this many clients have left (0: never)");
     serve
@@ -145,6 +174,10 @@ int main(int argc, char** argv) {
 
         if (*serve) {
             auto chain = jtagsim::Chain::from_spec(chain_spec);
+            for (const auto& argument : board) {
+                auto [device, levels] = arria_argument(*chain, argument, "--board");
+                device->set_board(jtagsim::Design::parse(levels));
+            }
             for (const auto& argument : configured)
                 configure_device(*chain, argument);
             jtagsim::ServerOptions options;
@@ -216,6 +249,7 @@ int main(int argc, char** argv) {
                        inspect_file, bytes.size(), check.bitstream->idcode, check.bitstream->usercode,
                        check.bitstream->payload.size(),
                        check.bitstream->design.empty() ? "(none)" : check.bitstream->design);
+            if (const auto& netlist = check.bitstream->netlist) print_netlist_summary(*netlist);
             return 0;
         }
     } catch (const CLI::ParseError& e) {

@@ -1,8 +1,9 @@
 // Fuzzes the netlist section of a bitstream. The input is the section's bytes; the target wraps them in a
 // version-2 bitstream with a correct CRC, so the fuzzer's mutations reach the section reader instead of
-// stopping at the checksum. Whatever is accepted must write back to the same netlist and be orderable.
+// stopping at the checksum. Whatever is accepted must write back to the same netlist and run.
 #include "jtagsim/bitstream.h"
 #include "jtagsim/netlist_section.h"
+#include "jtagsim/netlist_sim.h"
 
 #include <cstdlib>
 #include <vector>
@@ -42,5 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (netlist.combinational_order().size() > netlist.cells.size()) std::abort();
     std::vector<uint8_t> again = jtagsim::write_netlist_section(netlist);
     if (jtagsim::read_netlist_section(again) != netlist) std::abort();
+    // And it runs: a few clock periods with every input toggled.
+    jtagsim::NetlistSim sim(netlist);
+    for (size_t port = 0; port < netlist.ports.size(); ++port)
+        if (netlist.ports[port].direction == jtagsim::PortDirection::Input) sim.set_input(port, true);
+    sim.run_half_periods(8);
     return 0;
 }

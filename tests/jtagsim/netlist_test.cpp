@@ -1,3 +1,4 @@
+#include "bitstream_edit.h"
 #include "jtagsim/bitstream.h"
 #include "jtagsim/netlist.h"
 #include "jtagsim/netlist_section.h"
@@ -243,11 +244,9 @@ TEST(BitstreamNetlist, FileSizeOptionCountsTheNetlist) {
 
 TEST(BitstreamNetlist, DamagedNetlistWithAGoodCrcIsRefused) {
     // The CRC only guards the transfer; a netlist written wrong must still be caught.
-    auto file = write_bitstream(with_netlist());
-    const size_t netlist_at = kPaddingBytes + 4 + 6 * 4;
-    put_u32(file, netlist_at, 0xFFFFFFF0); // net count
-    put_u32(file, file.size() - 4,
-            crc32_of(std::span(file).subspan(kPaddingBytes, file.size() - kPaddingBytes - 4)));
+    auto section = write_netlist_section(blinker());
+    put_u32(section, 0, 0xFFFFFFF0); // net count
+    auto file = with_section(write_bitstream(with_netlist()), section);
     auto check = read_bitstream(file);
     EXPECT_FALSE(check.bitstream);
     EXPECT_NE(check.error.find("netlist section"), std::string::npos) << check.error;

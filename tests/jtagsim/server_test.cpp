@@ -1,6 +1,8 @@
 // The servers over real loopback sockets: clients one after another, bad input, clients that vanish.
+#include "bitstream_edit.h"
 #include "jtagsim/arria_device.h"
 #include "jtagsim/bitstream.h"
+#include "jtagsim/netlist_section.h"
 #include "jtagsim/pin_master.h"
 #include "jtagsim/server.h"
 
@@ -203,6 +205,38 @@ TEST(Server, ProgramsADeviceAndReadsItsUserCodeOverTheWire) {
     jtag.load_instruction(1, arria::kUsercode);
     auto out = jtag.scan_device_dr(1, std::vector<bool>(32, false));
     EXPECT_EQ(PinMaster::value(out, 0, 32), 0x5EED1234u);
+}
+
+TEST(Server, RefusedNetlistLeavesTheDeviceUnconfiguredAndTheServerServing) {
+    RunningServer running("EP2AGX65DF25");
+    // One inverter; the damaged copy feeds it its own output.
+    Netlist inverter;
+    NetId a = inverter.add_net("a"), y = inverter.add_net("y");
+    inverter.cells.push_back({GateKind::Not, {a}, y, std::nullopt});
+    Bitstream stream;
+    stream.idcode = 0x025020DD;
+    stream.usercode = 0x600D0001;
+    stream.netlist = inverter;
+    const auto good = write_bitstream(stream);
+    auto section = write_netlist_section(inverter);
+    // The inverter's input: after the net count, the names "a" and "y", the cell count, kind and init.
+    section[4 + 3 + 3 + 4 + 2] = static_cast<uint8_t>(y);
+    const auto looped = with_section(good, section);
+
+    auto usercode_after = [&](const std::vector<uint8_t>& file) {
+        Client client(running.port());
+        BitbangPort port(client);
+        PinMaster jtag(port, {10});
+        jtag.reset();
+        jtag.program(0, file);
+        jtag.load_instruction(0, arria::kUsercode);
+        return static_cast<uint32_t>(
+            PinMaster::value(jtag.scan_device_dr(0, std::vector<bool>(32, false)), 0, 32));
+    };
+    EXPECT_EQ(usercode_after(looped), arria::kUnconfiguredUsercode);
+    EXPECT_NE(static_cast<ArriaDevice&>(running.chain->device(0)).last_configuration_error().find("loop"),
+              std::string::npos);
+    EXPECT_EQ(usercode_after(good), 0x600D0001u);
 }
 
 TEST(Server, XvcAndRemoteBitbangShareTheChain) {
