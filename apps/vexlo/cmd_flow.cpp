@@ -1,14 +1,23 @@
 // vexlo flow NAME|INDEX: the driver's build flow (or, with --download, its download flow) as the host's
-// process-flow panel shows it, and optionally one run request on it, with everything the flow told the
-// host: the runner's events, the message panel and the output view.
+// process-flow panel shows it, and run requests on it, with everything the flow told the host: the
+// runner's events, the message panel and the output view. --base and --request may be repeated and are
+// applied in the order given, on the same flow object, so its up-to-date rules show as a host shows them
+// during a session: "--base A --request run --request run-if-out-of-date --base B --request
+// run-if-out-of-date". The download flow acts on the device --cable/--chain/--index name, as `vexlo
+// program` does.
 #include "command.h"
+#include "device_target.h"
 #include "driver_ref.h"
 #include "hostkit/flow_runner.h"
 #include "hostkit/gui_manager.h"
+#include "hostkit/journal.h"
 #include "hostkit/workspace.h"
 #include "platform/dispatch_call.h"
+#include "platform/files.h"
 
+#include <filesystem>
 #include <fmt/core.h>
+#include <optional>
 
 namespace vexlo {
 namespace {
@@ -16,8 +25,11 @@ namespace {
 struct FlowOptions {
     std::string which;
     bool download = false;
-    std::string base_path;
-    std::string request; // "", "run", "run-all", "run-if-out-of-date", "run-whole-stage"
+    std::vector<std::string> base_paths;
+    std::vector<std::string> requests; // "run", "run-all", "run-if-out-of-date", "run-whole-stage"
+    JtagOptions jtag;
+    CLI::Option* base_option = nullptr;
+    CLI::Option* request_option = nullptr;
 };
 
 hostkit::FlowRequest parse_request(const std::string& text) {
@@ -28,37 +40,121 @@ hostkit::FlowRequest parse_request(const std::string& text) {
     throw UserError("unknown request \"" + text + "\" (run, run-all, run-if-out-of-date, run-whole-stage)");
 }
 
-void run_flow(Context& context, const FlowOptions& options) {
-    const DriverRef ref = resolve_driver(context, options.which);
-    const char* kind = options.download ? "download" : "build";
-    com::DispatchPtr flow =
-        com::Call<com::DispatchPtr>(ref.driver.get(), options.download ? 0x7AFEF : 0x7AFEE);
+// One --base or --request of the command line, in the order given.
+struct Step {
+    std::optional<std::string> base;
+    std::optional<hostkit::FlowRequest> request;
+};
+
+std::vector<Step> steps_in_order(const CLI::App& command, const FlowOptions& o) {
+    std::vector<Step> steps;
+    size_t bases = 0, requests = 0;
+    for (const CLI::Option* option : command.parse_order()) {
+        if (option == o.base_option && bases < o.base_paths.size())
+            steps.push_back(
+                {std::filesystem::absolute(o.base_paths[bases++]).lexically_normal().string(), {}});
+        else if (option == o.request_option && requests < o.requests.size())
+            steps.push_back({{}, parse_request(o.requests[requests++])});
+    }
+    return steps;
+}
+
+// The download flow of the driver attached to the chain device; the device must be the variant named.
+com::DispatchPtr download_flow(Context& context, const FlowOptions& o, const DriverRef& ref,
+                               std::optional<DeviceTarget>& target) {
+    JtagOptions jtag = o.jtag;
+    if (jtag.chain.empty()) jtag.chain = ref.name; // a chain of that one device, simulated or served
+    target = open_device_target(context, jtag);
+    if (!platform::SameTextIgnoringCase(target->name(), ref.name))
+        throw UserError(
+            fmt::format("chain index {} holds {}, not {}; name the chain with --chain and the device "
+                        "with --index",
+                        target->index, target->name(), ref.name));
+    com::DispatchPtr flow = device_call<com::DispatchPtr>(*target, 0x7AFEF, "download flow");
+    if (!flow) throw UserError(target->name() + " has no download flow");
+    return flow;
+}
+
+// Prints what the panels gained since the last call.
+class NewLines {
+public:
+    std::string messages() { return take(hostkit::Workspace::instance().messages().print(), messages_); }
+    std::string output() { return take(hostkit::Workspace::instance().output().print(), output_); }
+
+private:
+    static std::string take(const std::string& all, size_t& seen) {
+        std::string fresh = all.size() >= seen ? all.substr(seen) : all;
+        seen = all.size();
+        return fresh.empty() ? "(nothing)\n" : fresh;
+    }
+    size_t messages_ = 0, output_ = 0;
+};
+
+void run_flow(Context& context, const CLI::App& command, const FlowOptions& o) {
+    const DriverRef ref = resolve_driver(context, o.which);
+    const char* kind = o.download ? "download" : "build";
+    std::optional<DeviceTarget> target;
+    com::DispatchPtr flow = o.download ? download_flow(context, o, ref, target)
+                                       : com::Call<com::DispatchPtr>(ref.driver.get(), 0x7AFEE);
     if (!flow) throw UserError(fmt::format("{} has no {} flow", ref.name, kind));
 
-    if (!options.base_path.empty()) com::Call(flow.get(), 0x7AFAC, options.base_path);
+    const std::vector<Step> steps = steps_in_order(command, o);
+    size_t first_request = 0;
+    while (first_request < steps.size() && steps[first_request].base)
+        com::Call(flow.get(), 0x7AFAC, *steps[first_request++].base);
     com::Call<bool>(flow.get(), 0x7AFA5); // refresh the states, as the panel does
-    fmt::print("{} flow of {}:\n{}", kind, ref.name, hostkit::describe_flow(flow.get()));
-    if (options.request.empty()) return;
+    fmt::print("{} flow of {}{}:\n{}", kind, ref.name, target ? " (" + target->where() + ")" : std::string(),
+               hostkit::describe_flow(flow.get()));
 
-    const hostkit::FlowRequest request = parse_request(options.request);
-    auto runner = hostkit::make_object<hostkit::FlowRunner>();
-    const int32_t result = runner->run(flow.get(), request);
-    com::Call<bool>(flow.get(), 0x7AFA5);
-    fmt::print("\n{}: {}\n\nRunner:\n{}\nMessages:\n{}\nOutput:\n{}\nAfter the run:\n{}",
-               hostkit::flow_request_name(request), hostkit::flow_result_name(result), runner->print(),
-               hostkit::Workspace::instance().messages().print(),
-               hostkit::Workspace::instance().output().print(), hostkit::describe_flow(flow.get()));
-    if (result != 3) throw ExitCode{1};
+    NewLines panels;
+    bool failed = false;
+    for (size_t i = first_request; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (step.base) {
+            com::Call(flow.get(), 0x7AFAC, *step.base);
+            com::Call<bool>(flow.get(), 0x7AFA5);
+            fmt::print("\nBase path now {}:\n{}", *step.base, hostkit::describe_flow(flow.get()));
+            continue;
+        }
+        auto runner = hostkit::make_object<hostkit::FlowRunner>();
+        const int32_t result = runner->run(flow.get(), *step.request);
+        com::Call<bool>(flow.get(), 0x7AFA5);
+        fmt::print("\n{}: {}\n\nRunner:\n{}\nMessages:\n{}\nOutput:\n{}\nAfter the run:\n{}",
+                   hostkit::flow_request_name(*step.request), hostkit::flow_result_name(result),
+                   runner->print(), panels.messages(), panels.output(), hostkit::describe_flow(flow.get()));
+        if (target) {
+            const int32_t state = device_call<int32_t>(*target, 0x7AFEB, "state query");
+            fmt::print("{}: {} (state {})\n", target->where(), state_text(state), state);
+        }
+        // Failure and Cancelled; DidNotRun is what an up-to-date flow answers a run-if-out-of-date.
+        if (result == 1 || result == 2 ||
+            (result == 0 && *step.request != hostkit::FlowRequest::run_if_out_of_date))
+            failed = true;
+    }
+    if (failed) throw ExitCode{1};
 }
 
 const CommandRegistration registration(60, [](CLI::App& app, Context& context) {
     auto* sub = app.add_subcommand("flow", "show a variant's build or download flow, and run it");
     static FlowOptions options;
     sub->add_option("device", options.which, "device name or index")->required();
-    sub->add_flag("--download", options.download, "the download flow instead of the build flow");
-    sub->add_option("--base", options.base_path, "full path of the design's base file");
-    sub->add_option("--request", options.request, "run, run-all, run-if-out-of-date or run-whole-stage");
-    sub->callback([&context] { run_flow(context, options); });
+    sub->add_flag("--download", options.download,
+                  "the download flow instead of the build flow, on the device of the chain that --cable, "
+                  "--chain and --index name (default: a simulated chain of that one device)");
+    options.base_option = sub->add_option("--base", options.base_paths,
+                                          "the design's base path (the download programs it with \".RBF\"); "
+                                          "repeat to switch designs between requests");
+    options.request_option =
+        sub->add_option("--request", options.requests,
+                        "run, run-all, run-if-out-of-date or run-whole-stage; repeat to run again");
+    add_jtag_options(sub, options.jtag, true);
+    sub->footer("Examples:\n"
+                "  vexlo flow EP2AGX45CU17C4\n"
+                "  vexlo flow EP2AGX45CU17C4 --download --base build/blinky --request run --request "
+                "run-if-out-of-date\n"
+                "  vexlo flow EP2AGX45CU17C4 --download --cable remote_bitbang://127.0.0.1:3335 --base a "
+                "--request run --base b --request run-if-out-of-date");
+    sub->callback([&context, sub] { run_flow(context, *sub, options); });
 });
 
 } // namespace
