@@ -4,6 +4,7 @@
 #include "hostkit/gui_manager.h"
 #include "hostkit/host_object.h"
 #include "hostkit/journal.h"
+#include "hostkit/text_files.h"
 #include "hostkit/vendor_tools.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
@@ -49,6 +50,8 @@ public:
             {0x1E6, Member<&Client::application_handle>}, {0x1EA, Member<&Client::gui_manager>},
             {0x313, Member<&Client::client_folder>},      {0x31F, Member<&Client::server_module>},
             {0x7E1, Member<&Client::registry_count>},     {0x7E2, Member<&Client::registry_item>},
+            {0x317, Member<&Client::set_cursor>},         {0x318, Member<&Client::restore_cursor>},
+            {0x32A, Member<&Client::write_text_file>},
         };
         return table;
     }
@@ -60,6 +63,9 @@ public:
         if (platform::SameTextIgnoringCase(name, "FPGAFlow")) return fpga_flow_module();
         return {};
     }
+    void set_cursor(int32_t cursor) { Host::instance().set_cursor(cursor); }
+    void restore_cursor() { Host::instance().restore_cursor(); }
+    bool write_text_file(std::string path, std::string text) { return hostkit::write_text_file(path, text); }
     int32_t registry_count() { return static_cast<int32_t>(Host::instance().plugin_registry().size()); }
     DispatchPtr registry_item(int32_t index) {
         auto& registry = Host::instance().plugin_registry();
@@ -85,6 +91,7 @@ void Host::reset() {
     application_folder_ = running_program_folder();
     client_folder_ = application_folder_;
     registry_.clear();
+    cursors_.clear();
     client_.reset();
     VendorToolManager::instance().reset();
     DeviceManager::instance().reset();
@@ -97,6 +104,16 @@ void Host::set_application_folder(const std::string& folder) {
 DispatchPtr Host::client() {
     if (!client_) client_ = DispatchPtr(make_object<Client>().get());
     return client_;
+}
+
+void Host::set_cursor(int32_t cursor) {
+    cursors_.push_back(cursor);
+    Journal::instance().record("cursor", "set " + std::to_string(cursor));
+}
+
+void Host::restore_cursor() {
+    if (!cursors_.empty()) cursors_.pop_back();
+    Journal::instance().record("cursor", "restore");
 }
 
 std::vector<std::string> Host::message_boxes() const {

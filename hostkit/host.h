@@ -34,6 +34,11 @@ public:
     // The client object handed out by GetClient.
     com::DispatchPtr client();
 
+    // The mouse cursor (client members 317 set, 318 put the previous one back); 0 is the normal arrow.
+    void set_cursor(int32_t cursor);
+    void restore_cursor();
+    int32_t cursor() const { return cursors_.empty() ? 0 : cursors_.back(); }
+
     // Message boxes the plug-in showed, "caption: text", in order.
     std::vector<std::string> message_boxes() const;
 
@@ -45,6 +50,7 @@ private:
     std::string application_folder_;
     std::string client_folder_;
     std::vector<RegisteredPlugin> registry_;
+    std::vector<int32_t> cursors_;
     com::DispatchPtr client_;
 };
 

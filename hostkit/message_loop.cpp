@@ -21,6 +21,32 @@ void MessageLoop::post_quit() {
     queue_.push_back({"Quit", nullptr});
 }
 
+void MessageLoop::post_call(std::function<void()> call) {
+    queue_.push_back({"Call", std::move(call)});
+}
+
+void MessageLoop::process_messages() {
+    ++message_passes_;
+    if (queue_.empty()) return; // the common case while a tool runs: nothing to do, nothing to record
+    std::deque<Message> now;
+    now.swap(queue_);
+    bool quit = false;
+    int ran = 0;
+    for (Message& m : now) {
+        if (m.name == "Quit") {
+            quit = true;
+        } else if (m.paint) {
+            m.paint();
+            ++ran;
+        } else {
+            Journal::instance().record("messages", "dispatched " + m.name);
+        }
+    }
+    if (quit) queue_.push_back({"Quit", nullptr});
+    Journal::instance().record("messages",
+                               "ran " + std::to_string(ran) + (quit ? ", quit posted again" : ""));
+}
+
 void MessageLoop::process_paint_messages() {
     ++paint_passes_;
     // Take the queue as it is now: a paint that posts more messages leaves them for the host's loop.
@@ -57,7 +83,7 @@ size_t MessageLoop::pending_paints() const {
 std::deque<std::string> MessageLoop::pending_messages() const {
     std::deque<std::string> names;
     for (const Message& m : queue_)
-        if (m.name != "Paint") names.push_back(m.name);
+        if (m.name != "Paint" && m.name != "Call") names.push_back(m.name);
     return names;
 }
 
@@ -70,9 +96,14 @@ bool MessageLoop::quit_requested() const {
 void MessageLoop::reset() {
     queue_.clear();
     paint_passes_ = 0;
+    message_passes_ = 0;
 }
 
 } // namespace hostkit
+
+extern "C" __attribute__((visibility("default"))) void ProcessMessages() {
+    hostkit::MessageLoop::instance().process_messages();
+}
 
 extern "C" __attribute__((visibility("default"))) void ProcessPaintMessages() {
     hostkit::MessageLoop::instance().process_paint_messages();

@@ -18,6 +18,13 @@ public:
     void post_paint(std::function<void()> paint);
     void post_message(std::string name); // any other message, kept until the host's own loop takes it
     void post_quit();
+    // A piece of work that runs when the host's loop next takes its messages (a button press, a timer).
+    void post_call(std::function<void()> call);
+
+    // One pass of the host's own loop over what is queued now: paints and calls run, other messages are
+    // taken and dispatched (recorded in the journal), a quit request stays posted.
+    void process_messages();
+    uint64_t message_passes() const { return message_passes_; }
 
     // Runs the paints that are queued now; the rest of the queue keeps its order.
     void process_paint_messages();
@@ -32,11 +39,12 @@ public:
 
 private:
     struct Message {
-        std::string name; // "Paint", "Quit" or another message's name
-        std::function<void()> paint;
+        std::string name;            // "Paint", "Call", "Quit" or another message's name
+        std::function<void()> paint; // the work of a paint or a call
     };
     std::deque<Message> queue_;
     uint64_t paint_passes_ = 0;
+    uint64_t message_passes_ = 0;
 };
 
 } // namespace hostkit

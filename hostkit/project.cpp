@@ -43,6 +43,22 @@ private:
     ComPtr<Project> project_;
 };
 
+// A project document as the plug-in reads it.
+class ProjectDocument : public TableObject<ProjectDocument> {
+public:
+    explicit ProjectDocument(std::string path) : TableObject("Document"), path_(std::move(path)) {}
+    static const DispatchTable<ProjectDocument>& members() {
+        static const DispatchTable<ProjectDocument> table = {
+            {0x7A26B, Member<&ProjectDocument::file_name>},
+        };
+        return table;
+    }
+    std::string file_name() { return path_; }
+
+private:
+    std::string path_;
+};
+
 } // namespace
 
 Project::Project(std::string path) : TableObject("Project"), path_(std::move(path)) {
@@ -54,7 +70,8 @@ const DispatchTable<Project>& Project::members() {
     static const DispatchTable<Project> table = {
         {0x7A158, Member<&Project::add_generated_file>}, {0x7A15E, Member<&Project::full_path>},
         {0x7A171, Member<&Project::user_id_text>},       {0x7A17E, Member<&Project::options_storage>},
-        {0x7A1A6, Member<&Project::owner_project>},
+        {0x7A1A6, Member<&Project::owner_project>},      {0x7A14F, Member<&Project::document_count>},
+        {0x7A147, Member<&Project::document>},
     };
     return table;
 }
@@ -65,6 +82,16 @@ void Project::add_generated_file(std::string path) {
         if (platform::SameTextIgnoringCase(known, path)) return;
     Journal::instance().record("project", platform::ExtractFileName(path_) + ": generated " + path);
     generated_files_.push_back(std::move(path));
+}
+
+void Project::add_document(const std::string& path) {
+    documents_.push_back(path);
+}
+
+DispatchPtr Project::document(int32_t index) {
+    if (index < 0 || size_t(index) >= documents_.size())
+        throw std::out_of_range("document " + std::to_string(index) + " of " + path_);
+    return DispatchPtr(make_object<ProjectDocument>(documents_[size_t(index)]).get());
 }
 
 std::string Project::name() const {

@@ -48,6 +48,10 @@ public:
     // Files a build added to the project as generated (add generated file, 7A158), in order; a file
     // added again is listed once.
     const std::vector<std::string>& generated_files() const { return generated_files_; }
+    // The project's documents, in project order (count 7A14F, document i 7A147; a document answers its
+    // file's full path as its file name, 7A26B).
+    void add_document(const std::string& path);
+    const std::vector<std::string>& documents() const { return documents_; }
     // The project this one belongs to (owner project, 7A1A6); empty by default.
     void set_owner(com::DispatchPtr owner) { owner_ = std::move(owner); }
 
@@ -57,11 +61,14 @@ public:
     com::DispatchPtr options_storage();
     void add_generated_file(std::string path);
     com::DispatchPtr owner_project() { return owner_; }
+    int32_t document_count() { return static_cast<int32_t>(documents_.size()); }
+    com::DispatchPtr document(int32_t index);
 
 private:
     std::string path_;
     ProjectFile file_;
     std::vector<std::string> generated_files_;
+    std::vector<std::string> documents_;
     com::DispatchPtr owner_;
 };
 

@@ -34,4 +34,14 @@ std::vector<std::string> PluginRegistryFolders() {
     return folders;
 }
 
+void HostSetCursor(int32_t cursor) {
+    THostObject client = HostClient();
+    if (client.Assigned()) client.Call(0x317, cursor);
+}
+
+void HostRestoreCursor() {
+    THostObject client = HostClient();
+    if (client.Assigned()) client.Call(0x318);
+}
+
 } // namespace tarsen

@@ -17,6 +17,11 @@ std::string HostClientFolder();
 // The client's server module of that name (for example "FPGAFlow"); empty without a client or module.
 constexpr com::DISPID kClient_ServerModuleByName = 0x31F;
 THostObject HostServerModule(const std::string& name);
+// The host's mouse cursor: set a cursor (317, cursor code) and put the previous one back (318). Nothing
+// happens without a client.
+constexpr int32_t kCursor_HourGlass = -11;
+void HostSetCursor(int32_t cursor);
+void HostRestoreCursor();
 // Folders of the registered plug-ins that are not excluded, in registry order, each ending in '/'.
 std::vector<std::string> PluginRegistryFolders();
 

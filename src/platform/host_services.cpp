@@ -51,3 +51,11 @@ long long OwnerWindow() {
 }
 
 } // namespace platform
+
+namespace platform {
+
+MessagePump HostMessagePump() {
+    return FindHostFunction<void()>("user32.dll", "ProcessMessages");
+}
+
+} // namespace platform

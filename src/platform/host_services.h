@@ -27,3 +27,12 @@ void SetOwnerWindow(long long handle);
 long long OwnerWindow();
 
 } // namespace platform
+
+namespace platform {
+
+// The host's message loop: one pass over every message that is waiting ("ProcessMessages" of the host).
+// Null when the host has none; a caller that pumps often keeps the answer.
+using MessagePump = void (*)();
+MessagePump HostMessagePump();
+
+} // namespace platform

@@ -1,0 +1,6 @@
+// A tool that ends at once, saying nothing; the exit code is its first argument (0 without one).
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    return argc > 1 ? std::atoi(argv[1]) : 0;
+}
