@@ -118,6 +118,8 @@ const CommandRegistration registration(70, [](CLI::App& app, Context&) {
     run->add_option("--ignore", a.ignore_file, "FILE: an ignore list (one text fragment per line)");
     run->add_flag("--updates", a.updates, "also show lines that rewrite the previous one (progress)");
     run->prefix_command(); // everything from the program name on belongs to the program
+    run->allow_extras();
+    run->fallthrough(false); // the program's own options are not vexlo's
     run->callback([run] { run_tool(run->remaining(), a); });
 });
 

@@ -100,7 +100,7 @@ ChildProcess::ChildProcess(const ProcessStart& start) {
         searchPath = path ? path : "/usr/bin:/bin";
     }
     const std::string program = FindExecutable(name, searchPath);
-    if (program.empty()) ThrowSystemError(ENOENT, "cannot start \"" + name + "\": not found on the path");
+    if (program.empty()) ThrowSystemError(ENOENT, "cannot start \"" + name + "\" (looked for on the path)");
     if (!start.WorkDir.empty()) {
         struct stat st {};
         if (stat(start.WorkDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
