@@ -25,6 +25,12 @@ void MessageLoop::post_call(std::function<void()> call) {
     queue_.push_back({"Call", std::move(call)});
 }
 
+void MessageLoop::post_repeating(std::function<bool()> step) {
+    post_call([this, step] {
+        if (!step()) post_repeating(step);
+    });
+}
+
 void MessageLoop::process_messages() {
     ++message_passes_;
     if (queue_.empty()) return; // the common case while a tool runs: nothing to do, nothing to record

@@ -20,6 +20,8 @@ public:
     void post_quit();
     // A piece of work that runs when the host's loop next takes its messages (a button press, a timer).
     void post_call(std::function<void()> call);
+    // Work that runs on every pass of the loop until it answers true (a watcher, a poll).
+    void post_repeating(std::function<bool()> step);
 
     // One pass of the host's own loop over what is queued now: paints and calls run, other messages are
     // taken and dispatched (recorded in the journal), a quit request stays posted.

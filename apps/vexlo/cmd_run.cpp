@@ -90,14 +90,10 @@ void run_tool(std::vector<std::string> args, Arguments a) {
     }, previous{};
     action.sa_handler = [](int) { interrupted = 1; };
     sigaction(SIGINT, &action, &previous);
-    auto watch = std::make_shared<std::function<void()>>();
-    *watch = [&runner, watch] {
-        if (interrupted)
-            runner.Abort();
-        else if (runner.Executing())
-            hostkit::MessageLoop::instance().post_call(*watch);
-    };
-    hostkit::MessageLoop::instance().post_call(*watch);
+    hostkit::MessageLoop::instance().post_repeating([&runner] {
+        if (interrupted) runner.Abort();
+        return interrupted || !runner.Executing();
+    });
     uint32_t code = 0;
     try {
         code = runner.Execute(2147483647, false, 0, 0);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
@@ -48,11 +49,7 @@ protected:
     void TearDown() override { hostkit::MessageLoop::instance().reset(); }
     // Runs `step` on every pass of the host's message loop until it answers true.
     static void OnEveryPass(std::function<bool()> step) {
-        auto repeat = std::make_shared<std::function<void()>>();
-        *repeat = [step, repeat] {
-            if (!step()) hostkit::MessageLoop::instance().post_call(*repeat);
-        };
-        hostkit::MessageLoop::instance().post_call(*repeat);
+        hostkit::MessageLoop::instance().post_repeating(std::move(step));
     }
 };
 

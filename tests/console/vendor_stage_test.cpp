@@ -216,20 +216,16 @@ TEST_F(VendorStage, StopEndsTheRunningToolAndItsChildrenAndCancels) {
     MakeStage(Tool("stubborn_tool"));
     pid_t child = 0;
     bool gone = false;
-    auto repeat = std::make_shared<std::function<void()>>();
-    *repeat = [&, repeat] {
+    hostkit::MessageLoop::instance().post_repeating([&] {
         const Lines output = Output();
         auto line = std::find_if(output.begin(), output.end(),
                                  [](const std::string& l) { return l.rfind("child ", 0) == 0; });
-        if (line == output.end()) {
-            hostkit::MessageLoop::instance().post_call(*repeat);
-            return;
-        }
+        if (line == output.end()) return false;
         child = std::stoi(line->substr(6));
         stage->AsProcessFlow().Stop(); // as the host's flow panel does
         gone = kill(child, 0) != 0 && errno == ESRCH;
-    };
-    hostkit::MessageLoop::instance().post_call(*repeat);
+        return true;
+    });
     EXPECT_EQ(RunStage(), eFlowRun_Cancelled);
     EXPECT_GT(child, 0);
     EXPECT_TRUE(gone);
