@@ -1,6 +1,7 @@
 #include "driver/device_arria2gx_driver.h"
 
 #include "flow/flow_stage_download.h"
+#include "flow/process_flow_altera_fpga.h"
 #include "jtag/device_register.h"
 #include "jtag/device_state.h"
 #include "jtag/program_bitstream.h"
@@ -25,9 +26,12 @@ uint32_t TDevice_Arria2GXDriver::ReadUserCode() {
     return static_cast<uint32_t>(ReadJTagUserCode(DeviceChannel(), DeviceChainIndex()));
 }
 
-// Kind 1 is the download stage for ".RBF" files; kind 0, the Altera build flow, arrives with the build
-// stages and until then is empty, as every other kind.
+// Kind 0 is the Altera build flow, kind 1 the download stage for ".RBF" files.
 com::DispatchPtr TDevice_Arria2GXDriver::CreateProcessFlow(int32_t Kind) {
+    if (Kind == 0) {
+        auto flow = TAbstractProcessFlow::Create<TProcessFlow_AlteraFPGA>(AsDispatch());
+        return com::DispatchPtr(flow->AsDispatch());
+    }
     if (Kind == 1) {
         auto stage = TAbstractProcessFlow::Create<TFlowStage_DownloadFPGA>(".RBF", AsDispatch());
         return com::DispatchPtr(stage->AsDispatch());

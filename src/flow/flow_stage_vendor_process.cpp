@@ -1,4 +1,5 @@
 #include "flow/flow_stage_vendor_process.h"
+#include "flow/file_backup.h"
 
 #include "flow/output_line_class.h"
 #include "host/client.h"
@@ -329,14 +330,8 @@ TFlowRunResult TFlowStage_VendorProcess::ExecuteStage(IProcessFlowRunner /*Runne
     ErrorsOccured = false;
     const std::string out = OutputFileName();
     const std::string existing = platform::ResolveFileIgnoringCase(out);
-    if (!existing.empty()) {
-        const std::string backup =
-            platform::ChangeFileExt(existing, ".~" + platform::ExtractFileExt(existing));
-        const std::string oldBackup = platform::ResolveFileIgnoringCase(backup);
-        if (!oldBackup.empty()) std::remove(oldBackup.c_str());
-        if (std::rename(existing.c_str(), backup.c_str()) != 0)
-            throw std::runtime_error("cannot back up \"" + existing + "\" as \"" + backup + "\"");
-    }
+    if (!existing.empty())
+        MoveFileAside(existing, platform::ChangeFileExt(existing, ".~" + platform::ExtractFileExt(existing)));
     TFlowRunResult result;
     {
         TCurrentFolderChange folder(platform::ExtractFilePath(InputFileName()));

@@ -59,8 +59,16 @@ TEST(FamilyAnswers, DescriptionJoinsVendorFamilyAndName) {
 TEST(FamilyAnswers, BuildFlowIsCreatedOnceAndKept) {
     DispatchPtr driver = ThePlugin().driver(1);
     const DispatchPtr first = Call<DispatchPtr>(driver.get(), 0x7AFEE);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Call<std::string>(first.get(), 0x7AF99), "Build"); // the Altera build flow
+    EXPECT_EQ(Call<int32_t>(first.get(), 0x7AFB4), 5);            // with its five stages
     EXPECT_EQ(Call<DispatchPtr>(driver.get(), 0x7AFEE), first);
-    EXPECT_EQ(Call<DispatchPtr>(driver.get(), 0x7AFEF), Call<DispatchPtr>(driver.get(), 0x7AFEF));
+    // Another driver has a flow of its own.
+    EXPECT_NE(Call<DispatchPtr>(ThePlugin().driver(2).get(), 0x7AFEE), first);
+
+    const DispatchPtr download = Call<DispatchPtr>(driver.get(), 0x7AFEF);
+    ASSERT_TRUE(download);
+    EXPECT_EQ(Call<DispatchPtr>(driver.get(), 0x7AFEF), download);
 }
 
 TEST(FamilyAnswers, LibraryFolderIsThePluginFolderWithLibrary) {

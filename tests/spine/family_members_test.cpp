@@ -71,11 +71,11 @@ std::map<DISPID, Variant> FamilyAnswers() {
 }
 
 // Answers that exist but depend on what is installed or built elsewhere: the type is checked, not the
-// value (the entity and the build flow arrive with their own parts; the picture needs the host's
+// value (the entity arrives with its own part; the picture needs the host's
 // System folder; the vendor tools the vendor's installation).
-const std::set<DISPID> kTypeOnly = {0x7AE6E, 0x7AFCC, 0x7AFD4, 0x7AFD5, 0x7AFEE};
+const std::set<DISPID> kTypeOnly = {0x7AE6E, 0x7AFCC, 0x7AFD4, 0x7AFD5};
 // Objects the family hands out where the generic driver has none.
-const std::set<DISPID> kFamilyObjects = {0x7AE73, 0x7AE7E, 0x7AFEF};
+const std::set<DISPID> kFamilyObjects = {0x7AE73, 0x7AE7E, 0x7AFEE, 0x7AFEF};
 // Run control and the processor's state go to the debug register behind the host device.
 const std::set<DISPID> kNeedsHostDevice = {0x7AFF2, 0x7AFF3, 0x7AFF4, 0x7AFF5, 0x7AFF6,
                                            0x7AFF7, 0x7AFF8, 0x7AFF9, 0x7AFFA};
