@@ -71,8 +71,8 @@ std::map<DISPID, Variant> FamilyAnswers() {
 }
 
 // Answers that exist but depend on what is installed or built elsewhere: the type is checked, not the
-// value (the entity arrives with its own part; the picture needs the host's
-// System folder; the vendor tools the vendor's installation).
+// value (the entity arrives with its own part; the picture needs the host's System folder; the vendor
+// tools the vendor's installation).
 const std::set<DISPID> kTypeOnly = {0x7AE6E, 0x7AFCC, 0x7AFD4, 0x7AFD5};
 // Objects the family hands out where the generic driver has none.
 const std::set<DISPID> kFamilyObjects = {0x7AE73, 0x7AE7E, 0x7AFEE, 0x7AFEF};
