@@ -1,11 +1,10 @@
-// A host with a fake Quartus installation of one version: shell scripts named like the vendor's tools
-// that log their command line and write the files the real tools write (reports copied from the report
-// fixtures), so the stages' file names, parameters, choices and report reading can be checked one rule
-// at a time. The stand-in tools of vendorsim/ carry the end-to-end build.
+// A host with a fake Quartus installation of one version (fake_quartus.h) and the build flow of one
+// driver, run through the host kit's runner.
 #pragma once
 
 #include "../toolchain/fake_install.h"
 #include "driver/device_arria2gx_driver.h"
+#include "fake_quartus.h"
 #include "flow/process_flow_altera_fpga.h"
 #include "hostkit/device_manager.h"
 #include "hostkit/flow_runner.h"
@@ -23,33 +22,6 @@ namespace alteraflow {
 
 using namespace tarsen;
 namespace fs = std::filesystem;
-
-const std::string kReports = std::string(TARSEN_SOURCE_DIR) + "/tests/flow/reports/";
-
-// Each tool logs "<tool> <arguments>" and writes what its real namesake writes.
-inline std::string ToolScript(const std::string& tool, const fs::path& log) {
-    std::string body = "#!/bin/sh\necho \"" + tool + " $*\" >> '" + log.string() + "'\n";
-    if (tool == "quartus_sh")
-        body +=
-            "script=\"$2\"\n[ -f \"$script\" ] || { echo \"Error: cannot open $script\"; exit 2; }\n"
-            "name=\"${script%_Script.tcl}\"\necho \"Info: Evaluation of Tcl script $script was successful\"\n"
-            ": > \"$name.qpf\"\n: > \"$name.qpf_orig\"\n: > \"$name.quartus_orig\"\n";
-    else if (tool == "quartus_map")
-        body += "echo 'Info: mapped'\necho map > \"$1.map.rpt\"\necho eqn > \"$1.map.eqn\"\n";
-    else if (tool == "quartus_fit")
-        body +=
-            "printf 'Info: fitting\\r'\nprintf '; Fitter Resource Usage Summary ;\\n; Total registers ; 24 / "
-            "1,000 ( 2 %% ) ;\\n\\n' > \"$1.fit.rpt\"\necho eqn > \"$1.fit.eqn\"\n";
-    else if (tool == "quartus_tan")
-        body += "cp '" + kReports + "classic.tan.rpt' \"$1.tan.rpt\"\n";
-    else if (tool == "quartus_sta")
-        body += "cp '" + kReports + "picorv32.sta.rpt' \"$1.sta.rpt\"\n";
-    else if (tool == "quartus_asm")
-        body += "case \"$2\" in *=ON) mode=ON;; *) mode=OFF;; esac\n"
-                "[ -f \"fail_asm_$mode\" ] && { echo \"Error: assembler stopped ($mode)\"; exit 3; }\n"
-                "echo $mode > \"$1.rbf\"\necho asm > \"$1.asm.rpt\"\n";
-    return body;
-}
 
 class AlteraFlow : public ::testing::Test {
 protected:
@@ -74,14 +46,7 @@ protected:
     // Installs a fake Quartus of that version and builds the flow (the stages read the version when
     // they are made).
     void Install(const std::string& version) {
-        const fs::path bin = host.folder("quartus-" + version) / "bin";
-        for (const char* tool : {"quartus_cmd", "quartus_sh", "quartus_map", "quartus_fit", "quartus_tan",
-                                 "quartus_sta", "quartus_asm"}) {
-            testing_support::write_file(bin / tool, ToolScript(tool, log()));
-            fs::permissions(bin / tool, fs::perms::owner_all);
-        }
-        testing_support::write_file(bin.parent_path() / "readme.txt",
-                                    "Quartus II Version " + version + " Build 1 SJ Full Version\r\n");
+        const fs::path bin = InstallFakeQuartus(host.folder("quartus-" + version), version, log());
         hostkit::VendorToolManager::instance().set_folder("Altera", bin.string());
         flow = TAbstractProcessFlow::Create<TProcessFlow_AlteraFPGA>(driver.AsDispatch());
         flow->AsProcessFlow().SetBasePath(base());
