@@ -114,13 +114,11 @@ void build(Context& context, const BuildOptions& options) {
     sigaction(SIGINT, &action, &previous);
     // While a tool runs, the runner pumps the host's loop: messages are printed and Ctrl-C stops the flow.
     bool done = false;
-    auto watch = std::make_shared<std::function<void()>>();
-    *watch = [&, watch] {
+    hostkit::MessageLoop::instance().post_repeating([&] {
         printer.flush();
         if (interrupted) com::Call(flow.get(), kStop);
-        if (!done) hostkit::MessageLoop::instance().post_call(*watch);
-    };
-    hostkit::MessageLoop::instance().post_call(*watch);
+        return done;
+    });
     int32_t result = 0;
     try {
         result = runner->run(flow.get(), request);
