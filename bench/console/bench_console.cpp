@@ -3,6 +3,7 @@
 // and once into `cat` writing to /dev/null (the floor: the same tool and a pipe, nothing else). The runner's
 // run reports its ratio to cat's.
 #include "flow/console_app_wrapper.h"
+#include "hostkit/message_loop.h"
 #include "platform/child_process.h"
 
 #include <benchmark/benchmark.h>
@@ -92,6 +93,8 @@ BENCHMARK(BM_RunnerDrain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // The host's message loop is what the runner pumps between lines, as in a host.
+    hostkit::MessageLoop::instance().reset();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (catSeconds > 0 && reporter.runnerSeconds > 0)
