@@ -16,7 +16,8 @@ const char* flow_request_name(FlowRequest request); // "Run", "RunAll", ...
 
 // Results and states as the flow reports them.
 const char* flow_result_name(int32_t result); // "DidNotRun", "Cancelled", "Failure", "Success", "?"
-const char* flow_state_name(int32_t state);   // "UpToDate", "OutOfDate", "Missing", "None", "?"
+inline constexpr int32_t kFlowResultSuccess = 3;
+const char* flow_state_name(int32_t state); // "UpToDate", "OutOfDate", "Missing", "None", "?"
 
 struct RunnerEvent {
     enum Kind { started, finished, set_stage, add_summary } kind;

@@ -6,6 +6,7 @@
 #include "hostkit/driver_members.h"
 #include "output.h"
 #include "platform/variant.h"
+#include "usage.h"
 
 #include <cstdlib>
 #include <fmt/core.h>
@@ -61,7 +62,7 @@ void run_call(Context& context, const CallOptions& o) {
             fmt::print("  argument {} could not be converted\n", args.size() - out.arg_err);
         fmt::print("  result  {} {}\n", com::VarTypeName(out.result.vt), human_value(out.result));
     }
-    if (!out.ok()) throw ExitCode{2};
+    if (!out.ok()) throw ExitCode{exit_failed};
 }
 
 const CommandRegistration registration(30, [](CLI::App& app, Context& context) {

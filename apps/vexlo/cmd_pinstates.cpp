@@ -24,13 +24,16 @@ std::string level_text(int32_t value) {
 
 void run_pinstates(Context& context, const PinStatesOptions& o) {
     using com::Call;
-    const auto session = open_jtag_session(context, o.jtag);
-    const hostkit::ChainPosition& position = attached_position(*session, o.jtag);
-    com::IDispatch* device = session->jtag_device(o.jtag.index);
+    JtagOptions jtag = o.jtag;
+    jtag.ambiguous = hostkit::AmbiguousVariant::first_if_same_package; // the balls are the package's
+    const auto session = open_jtag_session(context, jtag);
+    const hostkit::ChainPosition& position = attached_position(*session, jtag);
+    const int index = chain_index(*session, jtag);
+    com::IDispatch* device = session->jtag_device(index);
     const com::DispatchPtr entity = Call<com::DispatchPtr>(device, 0x7AEFE);
     if (!entity)
         throw UserError(fmt::format("{} at chain index {}: the driver gives no boundary-scan entity",
-                                    position.variant->name, o.jtag.index));
+                                    position.variant->name, index));
     for (int i = 0; i < o.captures; ++i) {
         if (i) std::this_thread::sleep_for(std::chrono::milliseconds(o.interval_ms));
         if (!Call<bool>(device, 0x7AF0E, entity.get()))
@@ -65,7 +68,7 @@ void run_pinstates(Context& context, const PinStatesOptions& o) {
     }
     if (context.json) {
         fmt::print("{{\"device\": {}, \"index\": {}, \"pins\": [", json_escape(position.variant->name),
-                   o.jtag.index);
+                   index);
         for (size_t i = 0; i < rows.size(); ++i)
             fmt::print("{}{{\"pin\": {}, \"name\": {}, \"level\": {}}}", i ? ",\n  " : "\n  ",
                        json_escape(rows[i].number), json_escape(rows[i].name),
@@ -73,7 +76,7 @@ void run_pinstates(Context& context, const PinStatesOptions& o) {
         fmt::print("\n]}}\n");
         return;
     }
-    fmt::print("{} at chain index {}, {} capture{}\n", position.variant->name, o.jtag.index, o.captures,
+    fmt::print("{} at chain index {}, {} capture{}\n", position.variant->name, index, o.captures,
                o.captures == 1 ? "" : "s");
     fmt::print("{:<6}  {:<20}  {}\n", "pin", "name", "level");
     for (const Row& r : rows)

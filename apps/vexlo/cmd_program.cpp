@@ -1,7 +1,10 @@
 // vexlo program FILE.rbf: the driver's download stage on a device of the chain: reset, the bitstream
-// shifted in bit by bit, start-up. Draws the host's percent progress as a bar on a terminal, prints the
-// flow's messages (with the throughput line) and any error box, and ends with the device state. Exit
-// status 1 when the device is not configured afterwards.
+// shifted in bit by bit, start-up. The file is read and checked first, because the stage resets the
+// device before it streams: a file the device would refuse must not cost it the configuration it has.
+// Draws the host's percent progress as a bar on a terminal, prints the flow's messages (with the
+// throughput line) and any error box, and ends with the device state. Exit status 1 when the download
+// failed or the device is not configured afterwards.
+#include "bitstream_file.h"
 #include "command.h"
 #include "device_target.h"
 #include "hostkit/device_manager.h"
@@ -11,9 +14,11 @@
 #include "hostkit/workspace.h"
 #include "output.h"
 #include "platform/files.h"
+#include "usage.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace vexlo {
@@ -24,6 +29,7 @@ struct ProgramOptions {
     std::string file;
     std::vector<std::string> family_parameters; // NAME=VALUE
     bool no_progress = false;
+    bool force = false;
 };
 
 // Message boxes put on one line each: "Error: Failed To Program Device: ..."
@@ -69,8 +75,16 @@ void run_program(Context& context, const ProgramOptions& o) {
     if (!platform::SameTextIgnoringCase(extension, ".rbf"))
         throw UserError("\"" + o.file + "\": the download stage programs raw bitstream files (.rbf)");
     const std::string path = std::filesystem::absolute(o.file).lexically_normal().string();
+    std::optional<BitstreamFile> file;
+    if (!o.force) file = read_bitstream_file(o.file);
 
     const DeviceTarget target = open_device_target(context, o.jtag);
+    if (file) {
+        const std::string refusal = bitstream_refusal(*file, target.position->device.idcode);
+        if (!refusal.empty())
+            throw UserError(fmt::format("{}: {}; {} was not touched (--force sends it anyway)", o.file,
+                                        refusal, target.where()));
+    }
     set_family_parameters(target, o.family_parameters);
     const com::DispatchPtr flow = device_call<com::DispatchPtr>(target, 0x7AFEF, "download flow");
     if (!flow) throw UserError(target.name() + " has no download flow");
@@ -118,7 +132,7 @@ void run_program(Context& context, const ProgramOptions& o) {
     } else {
         fmt::print("{}: {} (state {})\n", target.where(), state_text(state), state);
     }
-    if (state != 2) throw ExitCode{1};
+    if (result != hostkit::kFlowResultSuccess || state != 2) throw ExitCode{exit_failed};
 }
 
 const CommandRegistration registration(54, [](CLI::App& app, Context& context) {
@@ -130,6 +144,9 @@ const CommandRegistration registration(54, [](CLI::App& app, Context& context) {
                     "NAME=VALUE: set a parameter of the device's family in the host's device manager "
                     "(ND_ActiveDisengage, ND_ProgramBitsToIgnore)");
     sub->add_flag("--no-progress", options.no_progress, "no progress bar, even on a terminal");
+    sub->add_flag("--force", options.force,
+                  "send the file without reading it first (even when it is empty, cut short or made for "
+                  "another device)");
     sub->footer("Examples:\n  jtagsim bitstream --device EP2AGX45CU17C4 --out design.rbf\n"
                 "  vexlo program design.rbf\n"
                 "  vexlo program design.rbf --cable remote_bitbang://127.0.0.1:3335 --chain "

@@ -30,8 +30,14 @@ struct CommandRegistration {
 
 std::vector<std::pair<int, CommandInstaller>>& command_installers();
 
-// A failure a person should read as one line; the command exits with status 1.
+// A failure a person should read as one line; the command exits with status 1 (exit_failed).
 struct UserError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A command line that makes no sense (a malformed value, a name that is not there); status 2
+// (exit_usage), and nothing was done.
+struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 

@@ -4,11 +4,14 @@ namespace vexlo {
 
 DeviceTarget open_device_target(Context& context, const JtagOptions& options) {
     DeviceTarget target;
-    target.session = open_jtag_session(context, options);
-    target.position = &attached_position(*target.session, options);
-    target.device = target.session->host_device(options.index);
-    target.index = options.index;
-    if (!target.device) throw UserError(fmt::format("chain index {} has no host device", options.index));
+    JtagOptions o = options;
+    // These operations are the same on every package of a die.
+    if (o.ambiguous == hostkit::AmbiguousVariant::ask) o.ambiguous = hostkit::AmbiguousVariant::first;
+    target.session = open_jtag_session(context, o);
+    target.position = &attached_position(*target.session, o);
+    target.index = chain_index(*target.session, o);
+    target.device = target.session->host_device(target.index);
+    if (!target.device) throw UserError(fmt::format("chain index {} has no host device", target.index));
     return target;
 }
 

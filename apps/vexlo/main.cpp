@@ -4,6 +4,7 @@
 #include "hostkit/host.h"
 #include "hostkit/journal.h"
 #include "platform/files.h"
+#include "usage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,11 +40,12 @@ void print_overview(Context& context);
 int main(int argc, char** argv) {
     using namespace vexlo;
     Context context;
-    CLI::App app{"vexlo - the command-line host of the Arria II GX device-driver plug-in"};
+    CLI::App app{"vexlo - the command-line host of the Arria II GX device-driver plug-in", "vexlo"};
     app.option_defaults()->always_capture_default();
     app.add_option("--plugin", context.plugin_path,
                    "plug-in library to load (default: Device_Arria2GX.TSN beside vexlo)");
-    app.add_flag("--json", context.json, "machine-readable output");
+    app.add_flag("--json", context.json, "machine-readable output; errors as JSON objects on stderr");
+    app.set_version_flag("--version", "vexlo " VEXLO_VERSION);
     app.fallthrough();
 
     auto& installers = command_installers();
@@ -53,15 +55,21 @@ int main(int argc, char** argv) {
         install(app, context);
 
     try {
+        if (run_help_command(app, argc, argv)) return exit_ok;
         app.parse(argc, argv); // subcommands run from their callbacks
         if (app.get_subcommands().empty()) print_overview(context);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        if (e.get_exit_code() == 0) return app.exit(e); // --help, --version
+        report_error(context.json, usage_error_text(app, e), exit_usage);
+        return exit_usage;
+    } catch (const UsageError& e) {
+        report_error(context.json, e.what(), exit_usage);
+        return exit_usage;
     } catch (const ExitCode& e) {
         return e.code;
     } catch (const std::exception& e) {
-        fmt::print(stderr, "vexlo: {}\n", e.what());
-        return 1;
+        report_error(context.json, e.what(), exit_failed);
+        return exit_failed;
     }
-    return 0;
+    return exit_ok;
 }

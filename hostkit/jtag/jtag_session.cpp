@@ -29,6 +29,12 @@ std::vector<const Variant*> starting_with(const std::vector<const Variant*>& var
     return found;
 }
 
+bool one_package(const std::vector<const Variant*>& variants) {
+    for (const Variant* v : variants)
+        if (v->package != variants.front()->package) return false;
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string> split_chain_names(const std::string& text) {
@@ -47,13 +53,14 @@ std::vector<std::string> split_chain_names(const std::string& text) {
 }
 
 JtagSession::JtagSession(const Plugin& plugin, const std::string& cable, const std::string& chain,
-                         std::chrono::milliseconds timeout)
+                         std::chrono::milliseconds timeout, AmbiguousVariant ambiguous)
     : JtagSession(
           plugin, open_cable(cable, chain, timeout),
-          split_chain_names(chain.empty() && (cable.empty() || cable == "sim") ? kDefaultSimChain : chain)) {}
+          split_chain_names(chain.empty() && (cable.empty() || cable == "sim") ? kDefaultSimChain : chain),
+          ambiguous) {}
 
 JtagSession::JtagSession(const Plugin& plugin, std::unique_ptr<Cable> cable,
-                         const std::vector<std::string>& names)
+                         const std::vector<std::string>& names, AmbiguousVariant ambiguous)
     : catalog_(plugin), channel_(make_object<JtagChannel>(std::move(cable))) {
     // A variant's instruction length is known once its ID code is unambiguous among the plug-in's.
     auto known_length = [&](uint32_t id) -> std::optional<int> {
@@ -65,10 +72,11 @@ JtagSession::JtagSession(const Plugin& plugin, std::unique_ptr<Cable> cable,
         return length;
     };
     channel_->set_layout(discover_chain(channel_->tap(), known_length));
-    attach(plugin, names);
+    attach(plugin, names, ambiguous);
 }
 
-void JtagSession::attach(const Plugin& plugin, const std::vector<std::string>& names) {
+void JtagSession::attach(const Plugin& plugin, const std::vector<std::string>& names,
+                         AmbiguousVariant ambiguous) {
     const auto& layout = channel_->layout();
     if (names.size() > layout.size())
         throw std::runtime_error("the chain holds " + std::to_string(layout.size()) + " device" +
@@ -98,6 +106,12 @@ void JtagSession::attach(const Plugin& plugin, const std::vector<std::string>& n
             }
         } else if (p.candidates.size() == 1) {
             p.variant = p.candidates.front();
+        }
+        if (!p.variant && p.candidates.size() > 1 &&
+            (ambiguous == AmbiguousVariant::first ||
+             (ambiguous == AmbiguousVariant::first_if_same_package && one_package(p.candidates)))) {
+            p.variant = p.candidates.front();
+            p.taken_first = true;
         }
         positions_.push_back(std::move(p));
     }

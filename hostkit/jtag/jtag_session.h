@@ -18,11 +18,20 @@
 
 namespace hostkit {
 
+// What a session attaches to a position whose ID code several variants share and that nobody named
+// down to one.
+enum class AmbiguousVariant {
+    ask,                   // nothing: the person names the variant
+    first,                 // the first candidate: for operations that do not depend on the package
+    first_if_same_package, // the first when the candidates share one package: for pin data
+};
+
 struct ChainPosition {
     ChainDevice device;
     std::vector<const Variant*> candidates; // the plug-in's variants with this ID code
     std::string named;                      // what the person named for this position ("" none)
     const Variant* variant = nullptr;       // the variant attached; null when none
+    bool taken_first = false;               // variant is the first of several candidates
     com::DispatchPtr driver;                // its driver
     com::ComPtr<HostDevice> host_device;    // its host device object
 };
@@ -35,9 +44,11 @@ public:
     // Opens the cable ("sim" or "remote_bitbang://HOST:PORT"); `chain` names the variants per position
     // (index 0 nearest TDI) and, for "sim", is the simulated chain (default: one EP2AGX45CU17C4).
     JtagSession(const Plugin& plugin, const std::string& cable, const std::string& chain,
-                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000),
+                AmbiguousVariant ambiguous = AmbiguousVariant::ask);
     // Over a cable the caller made.
-    JtagSession(const Plugin& plugin, std::unique_ptr<Cable> cable, const std::vector<std::string>& names);
+    JtagSession(const Plugin& plugin, std::unique_ptr<Cable> cable, const std::vector<std::string>& names,
+                AmbiguousVariant ambiguous = AmbiguousVariant::ask);
     ~JtagSession();
     JtagSession(const JtagSession&) = delete;
     JtagSession& operator=(const JtagSession&) = delete;
@@ -51,7 +62,7 @@ public:
     JtagDevice* jtag_device(int index) const { return channel_->device(index); }
 
 private:
-    void attach(const Plugin& plugin, const std::vector<std::string>& names);
+    void attach(const Plugin& plugin, const std::vector<std::string>& names, AmbiguousVariant ambiguous);
 
     VariantCatalog catalog_;
     com::ComPtr<JtagChannel> channel_;

@@ -17,6 +17,7 @@ VariantCatalog::VariantCatalog(const Plugin& plugin) {
         Variant v;
         v.kind = static_cast<uint32_t>(i);
         v.name = com::Call<std::string>(driver.get(), 0x7AE54);
+        v.package = com::Call<std::string>(driver.get(), 0x7AE60);
         v.idcode = com::Call<uint32_t>(driver.get(), 0x7AE53);
         v.ir_length = com::Call<int32_t>(driver.get(), 0x7AE70);
         variants_.push_back(std::move(v));

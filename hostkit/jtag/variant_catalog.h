@@ -12,6 +12,7 @@ namespace hostkit {
 struct Variant {
     uint32_t kind = 0; // driver index in the plug-in
     std::string name;
+    std::string package; // the package's identifier: variants of one package share their pins
     uint32_t idcode = 0;
     int ir_length = 0;
 };

@@ -61,8 +61,8 @@ TEST_F(VexloDeviceOps, ProgramShowsTheFlowMessagesAndEndsConfigured) {
     EXPECT_FALSE(has(run.output, "Error")) << run.output;
 }
 
-// Each refused file leaves the device unconfigured, with the error box of the download routine and a
-// failing exit status.
+// Each file the device refuses, sent with --force past vexlo's own check, leaves it unconfigured, with
+// the error box of the download routine and a failing exit status.
 TEST_F(VexloDeviceOps, RefusedBitstreamsEndNotConfiguredWithTheErrorBox) {
     const fs::path good = Bitstream("good.rbf", "EP2AGX45CU17C4", "00000001");
     const std::string bytes = test_support::ReadFile(good);
@@ -76,7 +76,7 @@ TEST_F(VexloDeviceOps, RefusedBitstreamsEndNotConfiguredWithTheErrorBox) {
     Bitstream("other.rbf", "EP2AGX95EF29C5", "00000001");
 
     for (const char* name : {"corrupted.rbf", "truncated.rbf", "empty.rbf", "other.rbf"}) {
-        const CommandRun run = Vexlo("program --no-progress '" + (dir_ / name).string() + "'");
+        const CommandRun run = Vexlo("program --no-progress --force '" + (dir_ / name).string() + "'");
         EXPECT_EQ(run.status, 1) << name << "\n" << run.output;
         EXPECT_TRUE(has(run.output, "Error: Failed To Program Device:")) << name << "\n" << run.output;
         EXPECT_TRUE(has(run.output, ": not configured (state 1)\n")) << name << "\n" << run.output;
@@ -86,7 +86,7 @@ TEST_F(VexloDeviceOps, RefusedBitstreamsEndNotConfiguredWithTheErrorBox) {
 // The download stage programs the design's base name with ".RBF"; that is the name the message gives.
 TEST_F(VexloDeviceOps, AMissingFileIsReportedByTheDownloadRoutine) {
     const fs::path missing = dir_ / "missing.rbf";
-    const CommandRun run = Vexlo("program --no-progress '" + missing.string() + "'");
+    const CommandRun run = Vexlo("program --no-progress --force '" + missing.string() + "'");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(has(run.output, "Download file is missing. Current filename is : " +
                                     (dir_ / "missing").string() + ".RBF\n"))

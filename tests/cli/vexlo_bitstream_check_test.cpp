@@ -1,0 +1,140 @@
+// `vexlo program` reads the file before the device is touched: a file the device would refuse never
+// costs it the configuration it has, unless --force says so; `vexlo inspect` shows what the file says.
+#include "../support/read_file.h"
+#include "../support/vexlo_run.h"
+#include "jtagsim_process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using vexlo_test::CommandRun;
+using vexlo_test::RunCommand;
+using vexlo_test::Vexlo;
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class VexloBitstreamCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vexlo_check_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+
+    std::string Bitstream(const std::string& name, const std::string& device, const std::string& usercode) {
+        const fs::path out = dir_ / name;
+        const CommandRun run =
+            RunCommand(std::string(TARSEN_BUILD_DIR) + "/jtagsim bitstream --device " + device +
+                       " --usercode " + usercode + " --out '" + out.string() + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        return out.string();
+    }
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return (dir_ / name).string();
+    }
+
+    fs::path dir_;
+};
+
+// The device is configured with a good design first; each bad file is refused with its reason, and the
+// device still runs the good design afterwards.
+TEST_F(VexloBitstreamCheck, ABadFileNeverCostsAConfiguredDeviceItsDesign) {
+    hostjtag_test::JtagsimServer server("EP2AGX45CU17C4");
+    const std::string at = " --no-progress --cable " + server.address();
+    const std::string good = Bitstream("good.rbf", "EP2AGX45CU17C4", "600D600D");
+    const CommandRun first = Vexlo("program '" + good + "'" + at);
+    ASSERT_EQ(first.status, 0) << first.output;
+
+    const std::string bytes = test_support::ReadFile(good);
+    std::string corrupted = bytes;
+    corrupted[corrupted.size() / 2] ^= 0x10;
+    fs::create_directories(dir_ / "folder.rbf");
+    const struct {
+        std::string file, reason;
+    } cases[] = {
+        {Bitstream("other.rbf", "EP2AGX95EF29C5", "00000001"), "made for ID code 0x"},
+        {Write("empty.rbf", ""), "the file is empty"},
+        {Write("truncated.rbf", bytes.substr(0, bytes.size() / 2)), "not a whole bitstream: truncated"},
+        {Write("corrupted.rbf", corrupted), "not a whole bitstream: CRC mismatch"},
+        {Write("noise.rbf", "hello, world"), "not a whole bitstream: no sync word"},
+        {(dir_ / "folder.rbf").string(), "is not a regular file"},
+        {(dir_ / "missing.rbf").string(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = Vexlo("program '" + c.file + "'" + at);
+        EXPECT_EQ(run.status, 1) << c.file << "\n" << run.output;
+        EXPECT_TRUE(has(run.output, c.reason)) << c.file << "\n" << run.output;
+        EXPECT_FALSE(has(run.output, "Downloading via JTAG")) << c.file << "\n" << run.output;
+        const CommandRun usercode = Vexlo("--json usercode --cable " + server.address());
+        EXPECT_TRUE(has(usercode.output, "\"usercode\": \"0x600D600D\"")) << c.file << "\n"
+                                                                          << usercode.output;
+    }
+
+    // --force sends it; the device refuses it and has lost its design, and the command says it failed.
+    const CommandRun forced = Vexlo("program --force '" + cases[0].file + "'" + at);
+    EXPECT_EQ(forced.status, 1) << forced.output;
+    EXPECT_TRUE(has(forced.output, "Error: Failed To Program Device:")) << forced.output;
+    EXPECT_TRUE(has(Vexlo("state --cable " + server.address()).output, "not configured (state 1)"));
+}
+
+// A configured device and a file name with a typo: the download stage says the file is missing, the
+// device keeps its configuration, and the command fails (text and JSON alike).
+TEST_F(VexloBitstreamCheck, AForcedDownloadOfAMissingFileFailsEvenWhenTheDeviceStaysConfigured) {
+    hostjtag_test::JtagsimServer server("EP2AGX45CU17C4");
+    const std::string at = " --no-progress --cable " + server.address();
+    ASSERT_EQ(Vexlo("program '" + Bitstream("good.rbf", "EP2AGX45CU17C4", "1") + "'" + at).status, 0);
+
+    const std::string typo = (dir_ / "typo_design.rbf").string();
+    const CommandRun text = Vexlo("program --force '" + typo + "'" + at);
+    EXPECT_EQ(text.status, 1) << text.output;
+    EXPECT_TRUE(has(text.output, "Download file is missing")) << text.output;
+    const CommandRun json = Vexlo("--json program --force '" + typo + "'" + at);
+    EXPECT_EQ(json.status, 1) << json.output;
+    EXPECT_TRUE(has(json.output, "\"result\": \"Failure\"")) << json.output;
+    EXPECT_TRUE(has(json.output, "\"configured\": true")) << json.output;
+}
+
+TEST_F(VexloBitstreamCheck, AnUnreadableFileIsRefusedNamingThePermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const std::string file = Bitstream("locked.rbf", "EP2AGX45CU17C4", "1");
+    ::chmod(file.c_str(), 0);
+    const CommandRun run = Vexlo("program --no-progress '" + file + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(has(run.output, "Permission denied")) << run.output;
+}
+
+TEST_F(VexloBitstreamCheck, InspectShowsWhatTheFileSaysAboutItself) {
+    const std::string file = Bitstream("design.rbf", "EP2AGX95EF29C5", "5EC0DE42");
+    const CommandRun run = Vexlo("inspect '" + file + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run.output, "a bitstream of format version 1")) << run.output;
+    EXPECT_TRUE(has(run.output, "EP2AGX95EF29C5")) << run.output;
+    EXPECT_TRUE(has(run.output, "0x5EC0DE42")) << run.output;
+    EXPECT_TRUE(has(run.output, "CRC-32")) << run.output;
+
+    const CommandRun json = Vexlo("--json inspect '" + file + "'");
+    EXPECT_EQ(json.status, 0) << json.output;
+    EXPECT_TRUE(has(json.output, "\"usercode\": \"0x5EC0DE42\"")) << json.output;
+
+    const std::string cut = Write("cut.rbf", test_support::ReadFile(file).substr(0, 100));
+    const CommandRun bad = Vexlo("inspect '" + cut + "'");
+    EXPECT_EQ(bad.status, 1) << bad.output;
+    EXPECT_TRUE(has(bad.output, "not a whole bitstream: truncated")) << bad.output;
+}
+
+} // namespace
