@@ -123,7 +123,8 @@ TEST_F(VexloBitstreamCheck, InspectShowsWhatTheFileSaysAboutItself) {
     const CommandRun run = Vexlo("inspect '" + file + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(has(run.output, "a bitstream of format version 1")) << run.output;
-    EXPECT_TRUE(has(run.output, "EP2AGX95EF29C5")) << run.output;
+    EXPECT_TRUE(has(run.output, "ID code 0x025130DD (EP2AGX95DF25C4 and 29 more variants of the same die)"))
+        << run.output;
     EXPECT_TRUE(has(run.output, "0x5EC0DE42")) << run.output;
     EXPECT_TRUE(has(run.output, "CRC-32")) << run.output;
 

@@ -41,7 +41,7 @@ TEST(VexloUsage, MistakesAreOneLineWithExitStatusTwoAndAHint) {
 }
 
 TEST(VexloUsage, UnderJsonTheErrorIsAJsonObjectOnStderr) {
-    const auto run = Vexlo("--json progam x.rbf 2>&1 >/dev/null");
+    const auto run = Vexlo("--json progam x.rbf"); // prints nothing on stdout
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_EQ(run.output.rfind("{\"error\": \"unknown command \\\"progam\\\"", 0), 0u) << run.output;
     EXPECT_NE(run.output.find("\"exit_status\": 2}"), std::string::npos) << run.output;
