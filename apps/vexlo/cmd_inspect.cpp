@@ -19,6 +19,20 @@ std::string variants_text(const std::vector<const hostkit::Variant*>& variants) 
                        variants.size() - 1, variants.size() == 2 ? "" : "s");
 }
 
+// The version a file of this content has: the writer picks it from whether a netlist is carried.
+uint32_t format_version(const jtagsim::Bitstream& b) {
+    return b.netlist ? jtagsim::kBitstreamVersionNetlist : jtagsim::kBitstreamVersionPins;
+}
+
+std::string netlist_text(const jtagsim::Bitstream& b) {
+    if (!b.netlist) return "(none)";
+    const jtagsim::Netlist& n = *b.netlist;
+    std::string clock = "no clock";
+    if (n.clock_port) clock = fmt::format("clock {} at {} Hz", n.ports[*n.clock_port].name, n.clock_hz);
+    return fmt::format("{} cells, {} nets, {} ports, {}", n.cells.size(), n.nets.size(), n.ports.size(),
+                       clock);
+}
+
 void run_inspect(Context& context, const std::string& path) {
     const BitstreamFile file = read_bitstream_file(path);
     const std::string refusal = file.size == 0 ? "the file is empty" : file.check.error;
@@ -37,19 +51,23 @@ void run_inspect(Context& context, const std::string& path) {
         std::string names;
         for (const hostkit::Variant* v : variants)
             names += (names.empty() ? "" : ", ") + json_escape(v->name);
+        const std::string netlist =
+            b.netlist ? fmt::format("{{\"cells\": {}, \"nets\": {}, \"ports\": {}, \"clock_hz\": {}}}",
+                                    b.netlist->cells.size(), b.netlist->nets.size(), b.netlist->ports.size(),
+                                    b.netlist->clock_hz)
+                      : "null";
         fmt::print("{{\"file\": {}, \"bytes\": {}, \"bitstream\": true, \"version\": {}, \"idcode\": \"{}\", "
-                   "\"variants\": [{}], \"usercode\": \"0x{:08X}\", \"design\": {}, \"payload_bytes\": {}, "
-                   "\"crc\": \"ok\"}}\n",
-                   json_escape(path), file.size, jtagsim::kBitstreamVersion,
-                   fmt::format("0x{:08X}", b.idcode), names, b.usercode, json_escape(b.design),
-                   b.payload.size());
+                   "\"variants\": [{}], \"usercode\": \"0x{:08X}\", \"design\": {}, \"netlist\": {}, "
+                   "\"payload_bytes\": {}, \"crc\": \"ok\"}}\n",
+                   json_escape(path), file.size, format_version(b), fmt::format("0x{:08X}", b.idcode), names,
+                   b.usercode, json_escape(b.design), netlist, b.payload.size());
         return;
     }
-    fmt::print("{}: {} bytes, a bitstream of format version {}\n", path, file.size,
-               jtagsim::kBitstreamVersion);
+    fmt::print("{}: {} bytes, a bitstream of format version {}\n", path, file.size, format_version(b));
     print_table({{"made for", fmt::format("ID code 0x{:08X} ({})", b.idcode, variants_text(variants))},
                  {"user code", fmt::format("0x{:08X}", b.usercode)},
                  {"design", b.design.empty() ? "(none: the pins keep their unconfigured levels)" : b.design},
+                 {"netlist", netlist_text(b)},
                  {"payload", fmt::format("{} bytes", b.payload.size())},
                  {"CRC-32", "matches"}});
 }

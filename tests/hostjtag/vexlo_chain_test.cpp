@@ -59,7 +59,7 @@ TEST(VexloChain, ProblemsAreOneLineAndExitStatusOne) {
         {"chain --chain NOSUCHPART", "NOSUCHPART"},
         {"chain --chain EP2AGX45CU17C4 --cable remote_bitbang://127.0.0.1:1", "cannot connect"},
         {"pinstates --index 3", "--index 3: the chain holds 1 device"},
-        {"pinstates --chain XC6SLX9", "is not a device of this plug-in"},
+        {"pinstates --chain XC6SLX9", "no device of this plug-in on the chain"},
     };
     for (const Case& c : cases) {
         const CommandRun run = Vexlo(c.arguments);

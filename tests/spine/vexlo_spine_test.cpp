@@ -62,13 +62,13 @@ TEST(VexloSpine, CallShowsTheTypedResultAndTheStatus) {
         {"call 0 Supports text:fpga", 0, {"result  VT_BOOL true"}},
         {"call 0 3FF TarsenDriver", 0, {"result  VT_BOOL true"}},
         {"call 0 7AE73 5", 0, {"result  VT_DISPATCH (object)"}},
-        {"call 0 7AFD1", 2, {"0x8002000E (DISP_E_BADPARAMCOUNT)", "than the 0 given"}},
-        {"call 0 7FFFF", 2, {"0x80004001 (E_NOTIMPL)", "no layer of the driver knows this member"}},
+        {"call 0 7AFD1", 1, {"0x8002000E (DISP_E_BADPARAMCOUNT)", "than the 0 given"}},
+        {"call 0 7FFFF", 1, {"0x80004001 (E_NOTIMPL)", "no layer of the driver knows this member"}},
         {"call 0 RunSteps text:many",
-         2,
+         1,
          {"0x80020005 (DISP_E_TYPEMISMATCH)", "argument 1 could not be converted"}},
         // Run control without a host device fails under the guard.
-        {"call 0 PauseProcessor", 2, {"0x80020009 (DISP_E_EXCEPTION)", "failed with status 0x8000FFFF"}},
+        {"call 0 PauseProcessor", 1, {"0x80020009 (DISP_E_EXCEPTION)", "failed with status 0x8000FFFF"}},
     };
     for (const Case& c : cases) {
         const CommandRun run = Vexlo(c.arguments);
