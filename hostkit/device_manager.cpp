@@ -219,12 +219,24 @@ bool DeviceManager::remove_family(const std::string& name) {
 }
 
 void DeviceManager::load_families(const std::string& path) {
+    constexpr uint64_t kMaxFamiliesFileBytes = 16u << 20;
+    std::string text;
+    try {
+        text = platform::ReadFileText(path, kMaxFamiliesFileBytes);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("cannot read device families from " + path + ": " + e.what());
+    }
+    load_families_text(text, path);
+}
+
+void DeviceManager::load_families_text(const std::string& text, const std::string& source) {
     auto handler = [](void* user, const char* section, const char* name, const char* value) -> int {
         static_cast<DeviceManager*>(user)->family(section).set_parameter(name, value);
         return 1;
     };
-    if (ini_parse(path.c_str(), handler, this) < 0)
-        throw std::runtime_error("cannot read device families from " + path);
+    // Lines that are not ini lines are skipped, as the reader always has.
+    if (ini_parse_string(text.c_str(), handler, this) < 0)
+        throw std::runtime_error("cannot read device families from " + source);
 }
 
 std::string DeviceManager::print() const {

@@ -75,8 +75,11 @@ public:
     const std::vector<com::ComPtr<DeviceFamily>>& families() const { return families_; }
 
     // Reads families from an ini file: each section is a family, each key one of its parameters.
-    // std::runtime_error naming the file when it cannot be read.
+    // std::runtime_error naming the file when it cannot be read (or is not a regular file of sensible
+    // size).
     void load_families(const std::string& path);
+    // The same from the file's text (lines that are not ini lines are skipped); `source` names it in errors.
+    void load_families_text(const std::string& text, const std::string& source);
 
     // Whether GetDeviceManager hands out the manager (tests of a host without one turn it off).
     void set_available(bool available) { available_ = available; }

@@ -35,10 +35,19 @@ public:
         };
         return table;
     }
-    std::string folder() { return plugin_.folder; }
-    int32_t excluded() { return plugin_.excluded ? 1 : 0; }
+    std::string folder() {
+        check();
+        return plugin_.folder;
+    }
+    int32_t excluded() {
+        check();
+        return plugin_.excluded ? 1 : 0;
+    }
 
 private:
+    void check() const {
+        if (plugin_.failing) throw std::runtime_error("broken plug-in registry entry " + plugin_.folder);
+    }
     RegisteredPlugin plugin_;
 };
 

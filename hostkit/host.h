@@ -12,6 +12,7 @@ namespace hostkit {
 struct RegisteredPlugin {
     std::string folder;
     bool excluded = false;
+    bool failing = false; // a broken entry: its folder and flag members answer with an error
 };
 
 class Host {

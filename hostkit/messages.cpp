@@ -74,6 +74,7 @@ const DispatchTable<MessageManager>& MessageManager::members() {
 }
 
 void MessageManager::add(PanelMessage message) {
+    if (failing_) throw std::runtime_error("message panel failed");
     message.inside_update = depth_ > 0;
     events_.push_back(message.print());
     Journal::instance().record("message", message.print());
@@ -122,6 +123,7 @@ void MessageManager::clear() {
     messages_.clear();
     events_.clear();
     depth_ = 0;
+    failing_ = false;
 }
 
 } // namespace hostkit

@@ -42,6 +42,9 @@ public:
     void begin_update(); // 1BD
     void end_update();   // 1BE; an end without a begin is an error
 
+    // A broken panel: every add answers with an error (what a plug-in must not mistake for other failures).
+    void set_failing(bool failing) { failing_ = failing; }
+
     const std::vector<PanelMessage>& messages() const { return messages_; }
     // Messages of one class, in order.
     std::vector<PanelMessage> messages_of_class(const std::string& message_class) const;
@@ -56,6 +59,7 @@ private:
     std::vector<PanelMessage> messages_;
     std::vector<std::string> events_;
     int depth_ = 0;
+    bool failing_ = false;
 };
 
 } // namespace hostkit

@@ -144,7 +144,11 @@ void Project::reload() {
         file_ = ProjectFile();
         return;
     }
-    file_ = ProjectFile::parse(platform::ReadFileText(path_));
+    const std::string text = platform::ReadFileText(path_);
+    // Saving rewrites the whole file: a file that is not a project would be lost.
+    if (const std::string why = ProjectFile::refusal(text); !why.empty())
+        throw std::runtime_error("\"" + path_ + "\" is not a project file: " + why);
+    file_ = ProjectFile::parse(text);
 }
 
 void Project::save() const {

@@ -17,7 +17,8 @@ namespace hostkit {
 class Project : public TableObject<Project> {
 public:
     // Reads the file when it exists; otherwise the project starts empty and the file is written on the
-    // first change. Throws std::runtime_error when an existing file cannot be read.
+    // first change. Throws std::runtime_error when an existing file cannot be read or is not a project
+    // file (see ProjectFile::refusal), so that nothing ever overwrites it.
     explicit Project(std::string path);
 
     static const com::DispatchTable<Project>& members();

@@ -1,5 +1,7 @@
 #include "hostkit/project_file.h"
 
+#include <unordered_map>
+
 namespace hostkit {
 
 namespace {
@@ -56,7 +58,11 @@ std::string strip_line_end(std::string line) {
 
 ProjectFile ProjectFile::parse(const std::string& text) {
     ProjectFile file;
-    Section* current = nullptr;
+    // Where each section and each entry of a section sits, so that a repeated name is found at once:
+    // reading stays linear in the size of the file however many entries it holds.
+    std::unordered_map<std::string, size_t> sectionIndex;
+    std::vector<std::unordered_map<std::string, size_t>> entryIndex;
+    size_t current = std::string::npos;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -67,30 +73,42 @@ ProjectFile ProjectFile::parse(const std::string& text) {
         if (line[0] == '[') {
             const size_t close = line.find(']');
             if (close == std::string::npos) continue;
-            const std::string name = decode(line.substr(1, close - 1));
-            current = nullptr;
-            for (Section& s : file.sections_)
-                if (s.name == name) current = &s;
-            if (!current) current = &file.sections_.emplace_back(Section{name, {}});
+            std::string name = decode(line.substr(1, close - 1));
+            const auto [found, added] = sectionIndex.try_emplace(name, file.sections_.size());
+            if (added) {
+                file.sections_.push_back(Section{std::move(name), {}});
+                entryIndex.emplace_back();
+            }
+            current = found->second;
             continue;
         }
         const size_t eq = line.find('=');
-        if (!current || eq == std::string::npos) continue;
-        const std::string name = decode(line.substr(0, eq));
-        const std::string value = decode(line.substr(eq + 1));
-        bool replaced = false;
-        for (auto& entry : current->entries)
-            if (entry.first == name) {
-                entry.second = value;
-                replaced = true;
-            }
-        if (!replaced) current->entries.emplace_back(name, value);
+        if (current == std::string::npos || eq == std::string::npos) continue;
+        Entries& entries = file.sections_[current].entries;
+        std::string name = decode(line.substr(0, eq));
+        std::string value = decode(line.substr(eq + 1));
+        const auto [found, added] = entryIndex[current].try_emplace(name, entries.size());
+        if (added)
+            entries.emplace_back(std::move(name), std::move(value));
+        else
+            entries[found->second].second = std::move(value); // the last occurrence counts
     }
     return file;
 }
 
+std::string ProjectFile::refusal(const std::string& text) {
+    if (text.empty()) return {}; // nothing to lose: taken as a new project
+    if (text.find('\0') != std::string::npos) return "it holds NUL bytes (a binary file)";
+    const size_t end = text.find('\n');
+    std::string first = strip_line_end(text.substr(0, end == std::string::npos ? text.size() : end));
+    while (!first.empty() && first.back() == ' ')
+        first.pop_back();
+    if (first != kHeaderLine) return std::string("its first line is not \"") + kHeaderLine + "\"";
+    return {};
+}
+
 std::string ProjectFile::print() const {
-    std::string text = "; Vexlo project\n";
+    std::string text = std::string(kHeaderLine) + "\n";
     for (const Section& s : sections_) {
         text += "[" + encode(s.name, Part::section) + "]\n";
         for (const auto& [name, value] : s.entries)

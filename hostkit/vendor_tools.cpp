@@ -6,7 +6,8 @@
 
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,9 @@ using namespace com;
 using platform::ToUpperAscii;
 
 namespace {
+
+// A settings file of a few lines; anything near this is not one.
+constexpr uint64_t kMaxSettingsFileBytes = 1u << 20;
 
 struct VendorDefaults {
     const char* name;
@@ -175,6 +179,37 @@ void VendorToolManager::reset() {
     available_ = true;
 }
 
+std::map<std::string, VendorToolManager::Settings>
+VendorToolManager::parse_settings(const std::string& text, const std::string& source) {
+    std::map<std::string, Settings> settings;
+    std::istringstream in(text);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = ToUpperAscii(trim(line.substr(1, line.size() - 2)));
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (section.empty() || eq == std::string::npos) continue;
+        const std::string key = ToUpperAscii(trim(line.substr(0, eq)));
+        std::string value = line.substr(eq + 1);
+        if (const size_t comment = value.find(" ;"); comment != std::string::npos) value.resize(comment);
+        value = trim(value);
+        Settings& s = settings[section];
+        if (key == "FOLDER") {
+            s.folder = value;
+            s.folder_source = source;
+        } else if (key == "DESCRIPTOR") {
+            s.descriptor = value;
+        } else if (key == "VERSION") {
+            s.version = value;
+        }
+    }
+    return settings;
+}
+
 void VendorToolManager::load() const {
     if (loaded_) return;
     loaded_ = true;
@@ -182,30 +217,10 @@ void VendorToolManager::load() const {
     const std::string file =
         platform::ResolveFileIgnoringCase(Host::instance().system_folder() + "VendorTools.ini");
     if (!file.empty()) {
-        std::ifstream in(file);
-        std::string line, section;
-        while (std::getline(in, line)) {
-            line = trim(line);
-            if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-            if (line.front() == '[' && line.back() == ']') {
-                section = ToUpperAscii(trim(line.substr(1, line.size() - 2)));
-                continue;
-            }
-            const size_t eq = line.find('=');
-            if (section.empty() || eq == std::string::npos) continue;
-            const std::string key = ToUpperAscii(trim(line.substr(0, eq)));
-            std::string value = line.substr(eq + 1);
-            if (const size_t comment = value.find(" ;"); comment != std::string::npos) value.resize(comment);
-            value = trim(value);
-            Settings& s = settings_[section];
-            if (key == "FOLDER") {
-                s.folder = value;
-                s.folder_source = file;
-            } else if (key == "DESCRIPTOR") {
-                s.descriptor = value;
-            } else if (key == "VERSION") {
-                s.version = value;
-            }
+        try {
+            settings_ = parse_settings(platform::ReadFileText(file, kMaxSettingsFileBytes), file);
+        } catch (const std::runtime_error&) {
+            // Unreadable, not a regular file or absurdly large: no settings, as without the file.
         }
     }
     for (const auto& row : vendor_table()) {

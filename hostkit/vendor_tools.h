@@ -62,11 +62,15 @@ public:
     // Forget everything set; the environment and the settings file are read again on next use.
     void reset();
 
-private:
-    VendorToolManager() = default;
     struct Settings {
         std::string folder, folder_source, descriptor, version;
     };
+    // The settings file's text read as the manager reads it: by upper-case vendor name; `source` is
+    // recorded as the folder's source.
+    static std::map<std::string, Settings> parse_settings(const std::string& text, const std::string& source);
+
+private:
+    VendorToolManager() = default;
     const Settings* settings(const std::string& vendor) const;
     void load() const;
 

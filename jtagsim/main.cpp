@@ -8,13 +8,13 @@
 #include "jtagsim/device_factory.h"
 #include "jtagsim/server.h"
 #include "jtagsim/svf_program.h"
+#include "platform/files.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <filesystem>
 #include <fmt/core.h>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -22,10 +22,15 @@ struct UserError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A bitstream file: a regular file no larger than the largest payload the device takes with room for
+// its header, refused before reading (a FIFO would block, /dev/zero never ends).
 std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UserError("cannot read " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    constexpr uint64_t kMaxFileBytes = jtagsim::kMaxPayloadBytes + jtagsim::kMaxDesignBytes + (1u << 20);
+    try {
+        return platform::ReadFileBytes(path, kMaxFileBytes);
+    } catch (const std::runtime_error& e) {
+        throw UserError(e.what());
+    }
 }
 
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {

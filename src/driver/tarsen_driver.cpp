@@ -395,9 +395,13 @@ namespace {
 std::string EmbeddedToolsFolder() {
     const std::string system = platform::HostSystemFolder();
     if (platform::FileExistsIgnoringCase(system + "ToolchainManager.dll")) return system;
-    for (const std::string& folder : PluginRegistryFolders())
-        if (platform::FileExistsIgnoringCase(folder + "ToolchainManager.dll")) return folder;
-    return {};
+    std::string found;
+    ForEachPluginRegistryFolder([&](const std::string& folder) {
+        if (!platform::FileExistsIgnoringCase(folder + "ToolchainManager.dll")) return false;
+        found = folder;
+        return true;
+    });
+    return found;
 }
 
 // The path of a library file, or "" when none of the places holds it.

@@ -40,9 +40,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // First line of a file; raises when the file cannot be opened.
 std::string FirstLineOf(const std::string& path) {
     const std::string found = platform::ResolveFileIgnoringCase(path);
-    const std::string text = platform::ReadFileText(found.empty() ? path : found);
-    const size_t end = text.find_first_of("\r\n");
-    return end == std::string::npos ? text : text.substr(0, end);
+    return FirstLineOfText(platform::ReadFileText(found.empty() ? path : found));
 }
 
 std::string ManagerText(com::DISPID member, const std::string& vendor) {
@@ -117,12 +115,21 @@ std::string VendorToolVersion(const std::string& vendor) {
     return {};
 }
 
+bool VersionListedInText(const std::string& text, const std::string& version) {
+    for (const std::string& line : SplitLines(text))
+        if (SameTextIgnoringCase(TrimBlanks(line), version)) return true;
+    return false;
+}
+
 bool AcceptedVersionListed(const std::string& file, const std::string& version) {
     const std::string path = platform::ResolveFileIgnoringCase(platform::HostSystemFolder() + file);
     if (path.empty()) return false;
-    for (const std::string& line : SplitLines(platform::ReadFileText(path)))
-        if (SameTextIgnoringCase(TrimBlanks(line), version)) return true;
-    return false;
+    return VersionListedInText(platform::ReadFileText(path), version);
+}
+
+std::string FirstLineOfText(const std::string& text) {
+    const size_t end = text.find_first_of("\r\n");
+    return end == std::string::npos ? text : text.substr(0, end);
 }
 
 std::string QuartusVersionFromReadMeLine(const std::string& line) {

@@ -51,6 +51,12 @@ std::string QuartusReadMeVersion();
 // next blank); "" when the line holds none. Exposed for tests and for reporting a rejected version.
 std::string QuartusVersionFromReadMeLine(const std::string& line);
 
+// What the version files are read with: the first line of a read-me or "verinfo" text (up to the first
+// carriage return or line feed), and whether an accepted-versions text lists `version` on a line of its
+// own (blanks around it and case do not count).
+std::string FirstLineOfText(const std::string& text);
+bool VersionListedInText(const std::string& text, const std::string& version);
+
 // The version text as a number (9.1 -> 9.1, 9.1sp2 -> 9.12); 100000000 when no version is accepted.
 double QuartusVersionNumber();
 double VersionTextToNumber(const std::string& version);

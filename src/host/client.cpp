@@ -20,18 +20,19 @@ THostObject HostServerModule(const std::string& name) {
     return THostObject(client.Call<com::DispatchPtr>(kClient_ServerModuleByName, name));
 }
 
-std::vector<std::string> PluginRegistryFolders() {
-    std::vector<std::string> folders;
+bool ForEachPluginRegistryFolder(const std::function<bool(const std::string&)>& visit) {
     THostObject client = HostClient();
-    if (!client.Assigned()) return folders;
+    if (!client.Assigned()) return false;
+    // Item by item: a later item is not asked anything once an earlier one gave the answer.
     const int32_t count = client.Call<int32_t>(0x7E1);
     for (int32_t i = 0; i < count; ++i) {
         THostObject item(client.Call<com::DispatchPtr>(0x7E2, i));
         if (!item.Assigned() || item.Call<int32_t>(0x7DA) != 0) continue;
-        folders.push_back(
-            platform::IncludeTrailingSlash(platform::ToNativeSeparators(item.Call<std::string>(0x7D9))));
+        if (visit(
+                platform::IncludeTrailingSlash(platform::ToNativeSeparators(item.Call<std::string>(0x7D9)))))
+            return true;
     }
-    return folders;
+    return false;
 }
 
 void HostSetCursor(int32_t cursor) {

@@ -5,8 +5,8 @@
 
 #include "host/host_object.h"
 
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace tarsen {
 
@@ -22,7 +22,8 @@ THostObject HostServerModule(const std::string& name);
 constexpr int32_t kCursor_HourGlass = -11;
 void HostSetCursor(int32_t cursor);
 void HostRestoreCursor();
-// Folders of the registered plug-ins that are not excluded, in registry order, each ending in '/'.
-std::vector<std::string> PluginRegistryFolders();
+// Walks the folders of the registered plug-ins that are not excluded, in registry order, each ending in
+// '/', until `visit` answers true; returns whether it did.
+bool ForEachPluginRegistryFolder(const std::function<bool(const std::string&)>& visit);
 
 } // namespace tarsen

@@ -23,15 +23,6 @@ void ShowError(const std::string& Text) {
     platform::ShowMessageBox(Text, "Error", platform::MB_OK);
 }
 
-// The device's description for an error box; a device that cannot even say that is described as ''.
-std::string DescriptionOf(const ITarsenDevice& Device) {
-    try {
-        return Device.DeviceDescription();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 } // namespace
 
 void PostDownloadInfo(const std::string& Text) {
@@ -67,7 +58,8 @@ TFlowRunResult DownloadViaJTag(const ITarsenDevice& Device, const std::string& F
 
     platform::ProcessPaintMessages();
 
-    // A request the host device answers with an error counts as one that failed.
+    // A reset or program request the host device answers with an error counts as one that failed; any
+    // other host error (the message panel, the description, the state) surfaces to the caller.
     if (ResetFirst) {
         bool reset = false;
         try {
@@ -76,24 +68,26 @@ TFlowRunResult DownloadViaJTag(const ITarsenDevice& Device, const std::string& F
             reset = false;
         }
         if (!reset) {
-            ShowError("Unable To Reset Device:" + DescriptionOf(Device) + "\r\r" +
+            ShowError("Unable To Reset Device:" + Device.DeviceDescription() + "\r\r" +
                       "It may be necessary to Power-Down the Device");
             return eFlowRun_Failure;
         }
     }
 
-    int32_t state = 0;
+    const uint32_t start = platform::TickCount();
+    PostDownloadInfo("Downloading via JTAG");
+    int32_t bits = 0;
+    bool programmed = true;
     try {
-        const uint32_t start = platform::TickCount();
-        PostDownloadInfo("Downloading via JTAG");
-        const int32_t bits = Device.Program(FileName);
-        PostDownloadInfo(DownloadThroughputText(bits, platform::TickCount() - start));
-        state = Device.State();
+        bits = Device.Program(FileName);
     } catch (const std::exception&) {
-        state = 0;
+        programmed = false;
     }
-    if (state == 2) return eFlowRun_Success;
-    ShowError("Failed To Program Device:" + DescriptionOf(Device));
+    if (programmed) {
+        PostDownloadInfo(DownloadThroughputText(bits, platform::TickCount() - start));
+        if (Device.State() == 2) return eFlowRun_Success;
+    }
+    ShowError("Failed To Program Device:" + Device.DeviceDescription());
     return eFlowRun_Failure;
 }
 

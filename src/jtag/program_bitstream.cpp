@@ -19,6 +19,9 @@ using com::IJTagPinAccess;
 namespace {
 
 constexpr int kTrailingOnes = 128;
+// Well below what the 32-bit bit count of the answer can hold.
+constexpr uint64_t kMaxBitstreamFileBytes = 64ull << 20;
+static_assert(kMaxBitstreamFileBytes * 8 <= uint64_t(std::numeric_limits<int32_t>::max()));
 constexpr int kStartupClockPairs = 200;
 
 [[noreturn, gnu::noinline, gnu::cold]] void RaisePinAccessFailure(com::HRESULT status) {
@@ -70,10 +73,9 @@ int32_t ProgramBitstream(const THostObject& Driver, const std::string& FileName,
 
     com::ComPtr<IJTagPinAccess> access = Channel.PinAccess();
     IJTagPinAccess* pins = access.get();
-    std::vector<uint8_t> data = platform::ReadFileBytes(path);
-    // The answer is a 32-bit bit count: a file whose count does not fit would be reported wrongly.
-    if (data.size() > size_t(std::numeric_limits<int32_t>::max() / 8))
-        throw std::runtime_error("bitstream too large to program: " + path);
+    // Refused before anything is read or the channel is opened: a FIFO or device that never ends, or a
+    // file far larger than any bitstream of the family (the largest device needs about 10 MB).
+    std::vector<uint8_t> data = platform::ReadFileBytes(path, kMaxBitstreamFileBytes);
     const int32_t result = static_cast<int32_t>(data.size() * 8);
 
     TChannelBracket bracket(Channel);

@@ -5,12 +5,15 @@
 
 #include <charconv>
 #include <ini.h>
+#include <stdexcept>
 
 namespace tarsen {
 
 namespace {
 
 constexpr const char* kConfigFileName = "TarsenConfig.ini";
+// A settings file of a few lines; anything near this is not one.
+constexpr uint64_t kMaxConfigFileBytes = 1u << 20;
 
 // The two values one file can give: its family and the value asked for. Section and key names compare
 // without regard to case, as the system's ini reader does; the first occurrence of a key counts.
@@ -40,21 +43,29 @@ int OnIniValue(void* user, const char* section, const char* name, const char* va
 
 } // namespace
 
+bool ReadTarsenConfigText(const std::string& Text, const std::string& FamilyName, const std::string& Key,
+                          const std::string& Section, std::string& Value) {
+    TConfigQuery query{Section, Key, false, {}, false, {}};
+    if (ini_parse_string(Text.c_str(), OnIniValue, &query) < 0) return false;
+    if (!platform::SameTextIgnoringCase(query.Family, FamilyName) || query.Value.empty()) return false;
+    Value = query.Value;
+    return true;
+}
+
 bool GetValueFromTarsenConfig(const std::string& FamilyName, const std::string& Key,
                               const std::string& Section, std::string& Value) {
     Value.clear();
-    for (const std::string& folder : PluginRegistryFolders()) {
+    return ForEachPluginRegistryFolder([&](const std::string& folder) {
         const std::string file = platform::ResolveFileIgnoringCase(folder + kConfigFileName);
-        if (file.empty()) continue;
-        TConfigQuery query{Section, Key, false, {}, false, {}};
-        if (ini_parse(file.c_str(), OnIniValue, &query) < 0) continue; // unreadable: as if absent
-        if (!platform::SameTextIgnoringCase(query.Family, FamilyName)) continue;
-        if (!query.Value.empty()) {
-            Value = query.Value;
-            return true;
+        if (file.empty()) return false;
+        std::string text;
+        try {
+            text = platform::ReadFileText(file, kMaxConfigFileBytes);
+        } catch (const std::runtime_error&) {
+            return false; // unreadable, not a file or absurdly large: as if absent
         }
-    }
-    return false;
+        return ReadTarsenConfigText(text, FamilyName, Key, Section, Value);
+    });
 }
 
 bool GetIntegerFromTarsenConfig(const std::string& FamilyName, const std::string& Key,

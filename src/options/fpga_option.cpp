@@ -145,16 +145,17 @@ std::string TFPGAOption_Boolean::DisplayValueOf(const std::string& value) const 
     return isTrue ? BooleanValues[1] : BooleanValues[0];
 }
 
-void TFPGAOption_Boolean::SetValue(const std::string& value) {
-    std::string stored = value;
+std::string TFPGAOption_Boolean::StoredFormOf(const std::string& value) const {
     if (BooleanValues.size() >= 2 && !SameTextIgnoringCase(value, "True") &&
         !SameTextIgnoringCase(value, "False")) {
-        if (SameTextIgnoringCase(value, BooleanValues[1]))
-            stored = "True";
-        else if (SameTextIgnoringCase(value, BooleanValues[0]))
-            stored = "False";
+        if (SameTextIgnoringCase(value, BooleanValues[1])) return "True";
+        if (SameTextIgnoringCase(value, BooleanValues[0])) return "False";
     }
-    TFPGAOption_Abstract::SetValue(stored);
+    return value;
+}
+
+void TFPGAOption_Boolean::SetValue(const std::string& value) {
+    TFPGAOption_Abstract::SetValue(StoredFormOf(value));
 }
 
 bool TFPGAOption_Boolean::GetIsTrue() const {

@@ -72,6 +72,8 @@ public:
     virtual std::string GetDefaultValue() const;
 
     virtual void SetValue(const std::string& value);
+    // `value` in the form SetValue stores it (FValue); the value itself unless a subclass maps it.
+    virtual std::string StoredFormOf(const std::string& value) const { return value; }
     void SetDefaultValue(const std::string& value) { DefaultValue = value; }
     void InsertTool(const std::string& version) { ValidTools.push_back(version); }
     bool HasDefaultScript() const;
@@ -104,6 +106,7 @@ public:
     // Display values are stored as "True" and "False", so a value read back from GetValue (by the
     // project storage or the parameter string) keeps its meaning.
     void SetValue(const std::string& value) override;
+    std::string StoredFormOf(const std::string& value) const override;
     void SetValues(const std::string& commaText) { BooleanValues = SplitCommaText(commaText); }
     bool GetIsTrue() const;
 };

@@ -87,8 +87,9 @@ void TFPGAOptions::LoadFromProject(const THostObject& AProject, const std::strin
         const std::string stored = read(option->Name);
         if (!stored.empty()) {
             option->SetValue(stored);
-            // Compared as stored by the option, so that a boolean's display value counts as its value.
-            option->WasLoaded = option->FValue != option->DefaultValue;
+            // Like with like: both in the form the option stores, so that a boolean's display value
+            // (stored or default) counts as the logical value it stands for.
+            option->WasLoaded = option->FValue != option->StoredFormOf(option->DefaultValue);
         } else {
             option->SetValue(option->GetDefaultValue());
         }

@@ -74,9 +74,12 @@ void Bitmap::SetPixel(int x, int y, uint32_t rgb) {
 }
 
 Bitmap Bitmap::LoadFromFile(const std::string& path) {
-    const std::vector<uint8_t> b = ReadFileBytes(path);
+    return LoadFromBytes(ReadFileBytes(path), path);
+}
+
+Bitmap Bitmap::LoadFromBytes(const std::vector<uint8_t>& b, const std::string& name) {
     auto fail = [&](const char* why) {
-        return std::runtime_error("\"" + path + "\" is not a usable bitmap: " + why);
+        return std::runtime_error("\"" + name + "\" is not a usable bitmap: " + why);
     };
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') throw fail("no BM header");
     const uint32_t dataAt = Le32(b, 10);

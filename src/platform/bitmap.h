@@ -19,6 +19,8 @@ public:
     Bitmap& operator=(Bitmap&&) = delete;
 
     static Bitmap LoadFromFile(const std::string& path); // throws std::runtime_error naming the file
+    // The same from the file's bytes; `name` names it in errors.
+    static Bitmap LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& name);
     void SaveToFile(const std::string& path) const;
 
     int Width() const { return width_; }

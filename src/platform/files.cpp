@@ -2,15 +2,19 @@
 
 #include "platform/host_lookup.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -120,18 +124,52 @@ std::string TempFolder() {
     return IncludeTrailingSlash(tmp && *tmp ? tmp : "/tmp");
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open \"" + path + "\"");
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+namespace {
+
+// Reads the whole file. Opened without blocking so that a FIFO without a writer
+// cannot hang the open; the type and size are checked on the open descriptor, so the file checked is the
+// file read. The size is checked again while reading: the file may grow, or report no size (/proc).
+template <typename Bytes> Bytes ReadBounded(const std::string& path, uint64_t maxBytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open \"" + path + "\": " + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        throw std::runtime_error("cannot read \"" + path + "\": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw std::runtime_error("\"" + path + "\" is not a regular file");
+    const auto tooLarge = [&](uint64_t size) {
+        return std::runtime_error("\"" + path + "\" is too large: " + std::to_string(size) +
+                                  " bytes, at most " + std::to_string(maxBytes) + " are read");
+    };
+    if (uint64_t(st.st_size) > maxBytes) throw tooLarge(uint64_t(st.st_size));
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    Bytes bytes;
+    bytes.reserve(size_t(st.st_size));
+    char buffer[65536];
+    uint64_t total = 0;
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw std::runtime_error("cannot read \"" + path + "\": " + std::strerror(errno));
+        if (got == 0) break;
+        total += uint64_t(got);
+        if (total > maxBytes) throw tooLarge(total);
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
 }
 
-std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open \"" + path + "\"");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+} // namespace
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes) {
+    return ReadBounded<std::vector<uint8_t>>(path, maxBytes);
+}
+
+std::string ReadFileText(const std::string& path, uint64_t maxBytes) {
+    return ReadBounded<std::string>(path, maxBytes);
 }
 
 void WriteFileText(const std::string& path, const std::string& text) {

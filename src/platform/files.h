@@ -27,8 +27,12 @@ std::string ToNativeSeparators(const std::string& path);
 std::string ModuleFolderOf(const void* address);
 std::string TempFolder(); // with trailing '/'
 
-std::vector<uint8_t> ReadFileBytes(const std::string& path); // throws std::runtime_error with the path
-std::string ReadFileText(const std::string& path);
+// Whole-file reads of input from outside. Only a regular file of at most `maxBytes` is read; a folder,
+// device or FIFO (which could block or never end) and a larger file are refused before anything is
+// read, so the memory a read takes is bounded. Errors are std::runtime_error naming the path.
+inline constexpr uint64_t kMaxInputFileBytes = 64ull << 20;
+std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes = kMaxInputFileBytes);
+std::string ReadFileText(const std::string& path, uint64_t maxBytes = kMaxInputFileBytes);
 void WriteFileText(const std::string& path, const std::string& text);
 
 // Milliseconds as a 32-bit tick counter that wraps: the host's counter ("GetTickCount") when it has

@@ -4,61 +4,20 @@
 #include "hostkit/flow_runner.h"
 #include "hostkit/journal.h"
 #include "hostkit/workspace.h"
+#include "scripted_device.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Script {
-    bool reset = true;
-    int32_t bits = 0;
-    bool programThrows = false;
-    int32_t state = 2;
-};
-
-// A host device that answers reset, program and state from a script and records what it was asked.
-class ScriptedDevice : public hostkit::TableObject<ScriptedDevice> {
-public:
-    explicit ScriptedDevice(Script script) : TableObject("TarsenDevice"), script_(script) {}
-    static const com::DispatchTable<ScriptedDevice>& members() {
-        static const com::DispatchTable<ScriptedDevice> table = {
-            {0x7AF4D, com::Member<&ScriptedDevice::ChainIndex>},
-            {0x7AF54, com::Member<&ScriptedDevice::Reset>},
-            {0x7AF55, com::Member<&ScriptedDevice::State>},
-            {0x7AF56, com::Member<&ScriptedDevice::Program>},
-            {0x7AE55, com::Member<&ScriptedDevice::Description>},
-        };
-        return table;
-    }
-    int32_t ChainIndex() { return 0; }
-    bool Reset() {
-        calls.push_back("Reset");
-        return script_.reset;
-    }
-    int32_t State() {
-        calls.push_back("State");
-        return script_.state;
-    }
-    int32_t Program(std::string file) {
-        calls.push_back("Program " + fs::path(file).filename().string());
-        if (script_.programThrows) throw std::runtime_error("cable gone");
-        return script_.bits;
-    }
-    std::string Description() { return "Test Board U1"; }
-
-    std::vector<std::string> calls;
-
-private:
-    Script script_;
-};
+using jtagtest::Script;
+using jtagtest::ScriptedDevice;
 
 class DownloadRoutine : public ::testing::Test {
 protected:
@@ -97,7 +56,7 @@ protected:
 };
 
 TEST_F(DownloadRoutine, ResetsProgramsTheRbfThenAsksTheStateAndSucceedsWhenConfigured) {
-    auto device = hostkit::make_object<ScriptedDevice>(Script{true, 800, false, 2});
+    auto device = hostkit::make_object<ScriptedDevice>(Script{true, 800, "", 2});
     EXPECT_STREQ(hostkit::flow_result_name(RunDownload(*device.get(), dir_ / "design")), "Success");
     const std::vector<std::string> tail(device->calls.end() - 3, device->calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"Reset", "Program design.RBF", "State"}));
@@ -119,11 +78,11 @@ TEST_F(DownloadRoutine, FailuresShowTheirErrorBox) {
     };
     const Case cases[] = {
         {"reset refused",
-         {false, 800, false, 2},
+         {false, 800, "", 2},
          "Error: Unable To Reset Device:Test Board U1\r\rIt may be necessary to Power-Down the Device",
          false},
-        {"not configured", {true, 800, false, 1}, "Error: Failed To Program Device:Test Board U1", true},
-        {"program failed", {true, 800, true, 2}, "Error: Failed To Program Device:Test Board U1", true},
+        {"not configured", {true, 800, "", 1}, "Error: Failed To Program Device:Test Board U1", true},
+        {"program failed", {true, 800, "Program", 2}, "Error: Failed To Program Device:Test Board U1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,9 +90,7 @@ TEST_F(DownloadRoutine, FailuresShowTheirErrorBox) {
         auto device = hostkit::make_object<ScriptedDevice>(c.script);
         EXPECT_STREQ(hostkit::flow_result_name(RunDownload(*device.get(), dir_ / "design")), "Failure");
         EXPECT_EQ(Boxes(), std::vector<std::string>{c.box});
-        const bool programmed = std::find(device->calls.begin(), device->calls.end(), "Program design.RBF") !=
-                                device->calls.end();
-        EXPECT_EQ(programmed, c.programmed);
+        EXPECT_EQ(device->Asked("Program design.RBF"), c.programmed);
     }
 }
 

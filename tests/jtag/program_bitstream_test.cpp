@@ -237,6 +237,19 @@ TEST_F(ProgramBitstream, ChannelWithoutPinAccessFailsBeforeOpening) {
     EXPECT_TRUE(log.calls.empty());
 }
 
+// A file far larger than any bitstream of the family is refused before a byte is read or the channel is
+// opened: the host sees an error status, quickly and without the memory the file would take.
+TEST_F(ProgramBitstream, AFileFarLargerThanABitstreamIsRefusedBeforeOpening) {
+    ChannelLog log;
+    PlacedDriver driver(DriverWithBase("EP2AGX45C"), log, 0);
+    const std::string path = File({1, 2, 3});
+    fs::resize_file(path, 300u << 20); // sparse: no disk space taken
+    EXPECT_EQ(hostkit::call_member(driver.get(), 0x7AFEC, {com::Variant::Text(path)}).status,
+              com::DISP_E_EXCEPTION);
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ(hostkit::PercentProgress::instance().begun(), 0);
+}
+
 // A failure on the way (a pin update refused, a channel call raising) reaches the host as an error
 // status; the bracket is closed and the progress display ended first, and the next programming works.
 TEST_F(ProgramBitstream, FailureMidwayClosesTheBracketEndsProgressAndLeavesTheHostUsable) {

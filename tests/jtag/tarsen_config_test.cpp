@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,29 @@ TEST_F(TarsenConfig, FirstFolderInRegistryOrderWithANonEmptyValueWins) {
     EXPECT_EQ(Lookup("cyclone3", "Cycles", "ClockCore"), "11");
     EXPECT_EQ(Lookup("Stratix", "Cycles", "ClockCore"), "<none>");
     EXPECT_EQ(Lookup("Arria2GX", "Missing", "ClockCore"), "<none>");
+}
+
+// Item by item: once an item gave the value, later items are not asked anything, so a broken later entry
+// cannot spoil the answer; a broken entry before the value does.
+TEST_F(TarsenConfig, TheWalkStopsAtTheFirstItemWithAValue) {
+    AddFolder("first", "[General]\nDeviceFamily=Arria2GX\n[ClockCore]\nCycles=33\n");
+    hostkit::Host::instance().plugin_registry().push_back({(root / "broken").string(), false, true});
+    EXPECT_EQ(Lookup("Arria2GX", "Cycles", "ClockCore"), "33");
+    EXPECT_ANY_THROW(Lookup("Arria2GX", "Missing", "ClockCore"));
+}
+
+// Settings files are read only when they are regular files of sensible size; anything else counts as
+// absent, and the walk goes on to the next folder.
+TEST_F(TarsenConfig, AFolderWhoseConfigIsNotARegularFileIsSkipped) {
+    fs::create_directories(root / "fifo");
+    ASSERT_EQ(::mkfifo((root / "fifo" / "TarsenConfig.ini").c_str(), 0600), 0);
+    hostkit::Host::instance().plugin_registry().push_back({(root / "fifo").string(), false});
+    fs::create_directories(root / "folder" / "TarsenConfig.ini");
+    hostkit::Host::instance().plugin_registry().push_back({(root / "folder").string(), false});
+    AddFolder("huge", "[General]\nDeviceFamily=Arria2GX\n[ClockCore]\nCycles=55\n");
+    fs::resize_file(root / "huge" / "TarsenConfig.ini", 8u << 20); // sparse: no settings file is this large
+    AddFolder("good", "[General]\nDeviceFamily=Arria2GX\n[ClockCore]\nCycles=77\n");
+    EXPECT_EQ(Lookup("Arria2GX", "Cycles", "ClockCore"), "77");
 }
 
 TEST_F(TarsenConfig, FileNameSectionAndKeyMatchWithoutRegardToCase) {

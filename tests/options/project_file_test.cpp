@@ -44,6 +44,44 @@ TEST(ProjectFile, HandEditedFileIsReadLeniently) {
     EXPECT_EQ(file.sections().size(), 1u);
 }
 
+TEST(ProjectFile, OnlyATextWithTheHeaderLineIsAProject) {
+    const struct {
+        std::string text;
+        bool project;
+    } cases[] = {
+        {"", true}, // a new project
+        {"; Vexlo project\n", true},
+        {"; Vexlo project\r\n[A]\r\nx=1\r\n", true},
+        {"; Vexlo project  \n", true},
+        {"; Vexlo project", true},
+        {"; comment\n[A]\nx=1\n", false},
+        {"[A]\nx=1\n", false},
+        {"\n; Vexlo project\n", false},
+        {"; Vexlo projects\n", false},
+        {std::string("; Vexlo project\n[A]\nx=\0\n", 26), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectFile::refusal(c.text).empty(), c.project) << c.text;
+    EXPECT_EQ(ProjectFile::refusal(ProjectFile().print()), "");
+}
+
+// Many entries, repeated names and sections: the last value of a name counts, sections keep the order
+// in which they first appear.
+TEST(ProjectFile, RepeatedSectionsAndNamesMergeInFirstAppearanceOrder) {
+    std::string text = "; Vexlo project\n";
+    for (int i = 0; i < 3000; ++i)
+        text +=
+            "[S" + std::to_string(i % 3) + "]\nn" + std::to_string(i % 1000) + "=" + std::to_string(i) + "\n";
+    const ProjectFile file = ProjectFile::parse(text);
+    ASSERT_EQ(file.sections().size(), 3u);
+    EXPECT_EQ(file.sections()[0].name, "S0");
+    EXPECT_EQ(file.sections()[2].name, "S2");
+    // Every name of a section comes twice (i and i + 1500): once listed, at its first place, last value.
+    ASSERT_EQ(file.sections()[1].entries.size(), 500u);
+    EXPECT_EQ(file.sections()[1].entries[0], (std::pair<std::string, std::string>{"n1", "1501"}));
+    EXPECT_EQ(file.get("S2", "n2"), "1502");
+}
+
 TEST(ProjectFile, RemovingTheLastEntryDropsTheSection) {
     ProjectFile file;
     EXPECT_TRUE(file.set("S", "a", "1"));

@@ -105,6 +105,33 @@ TEST_F(ProjectStorage, StoredValueEqualToTheDefaultIsNotCountedAsLoaded) {
     EXPECT_TRUE(set->AdvancedMode); // any case
 }
 
+// A boolean whose default is one of its display values: a stored value that means the default is not an
+// own value, whichever form (display value in any case, or the logical word) it was stored in.
+TEST_F(ProjectStorage, BooleanDisplayValuesCompareWithTheDefaultByMeaning) {
+    constexpr const char* kPower = R"(<o><section Id="S">
+  <option id="Power"><values>Off,On</values><default_value>On</default_value>
+    <command id="On">power on</command><command id="Off">power off</command>
+    <command_default>power default</command_default></option>
+</section></o>)";
+    const struct {
+        const char* stored;
+        bool loaded;
+        const char* line;
+    } cases[] = {
+        {"On", false, "power default"}, {"on", false, "power default"}, {"True", false, "power default"},
+        {"Off", true, "power off"},     {"FALSE", true, "power off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        hostkit::Projects::instance().open(path())->write_option(kSection, "Power", c.stored);
+        auto set = options_from(kPower);
+        set->LoadFromProject(project(), kSection);
+        const TFPGAOption_Abstract* power = set->GetOption("Power");
+        EXPECT_EQ(power->WasLoaded, c.loaded);
+        EXPECT_EQ(power->GetValueFor(true), c.line);
+    }
+}
+
 TEST_F(ProjectStorage, CustomTextsAreEncodedLineBreaksAndHashes) {
     auto set = options_from(kOptions);
     set->CustomUser_Cmd = "set_global_assignment -name A 1\r\nset_global_assignment -name B \"#2\"\n";

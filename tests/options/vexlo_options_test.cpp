@@ -1,6 +1,7 @@
 // What a person sees of option sets and vendor tools through `vexlo`.
 #include "fake_install.h"
 
+#include "../support/read_file.h"
 #include "../support/vexlo_run.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <regex>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace testing_support;
@@ -132,6 +134,56 @@ TEST(VexloOptions, AProjectThatCannotBeWrittenIsNamed) {
     CommandRun run = Vexlo("options set --project '" + path + "' 'Fitter Seed=3'");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(run.output, "vexlo: cannot write project file \"" + path + "\"\n");
+}
+
+// A file that is not a project is refused with one line naming it and why, and left exactly as it was.
+TEST(VexloOptions, SetRefusesAFileThatIsNotAProjectAndLeavesItAlone) {
+    TempFolder folder;
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += char((i * 151 + 7) & 0xFF); // holds NUL bytes and lines without "="
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"random.bin", binary, "holds NUL bytes"},
+        {"notes.txt", "shopping list\nmilk=2\neggs\n", "its first line is not \"; Vexlo project\""},
+        {"nul.PrjFpg", std::string("; Vexlo project\n[Project]\nUserID=1\0\n", 34), "holds NUL bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.str() + c.name;
+        write_file(path, c.text);
+        CommandRun run = Vexlo("options set --project '" + path + "' 'Fitter Seed=3'");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(run.output.rfind("vexlo: \"" + path + "\" is not a project file: ", 0), 0u) << run.output;
+        EXPECT_TRUE(Contains(run.output, c.reason)) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_EQ(test_support::ReadFile(path), c.text);
+    }
+    const std::string fifo = folder.str() + "pipe.PrjFpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CommandRun run = Vexlo("options set --project '" + fifo + "' 'Fitter Seed=3'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output, "vexlo: \"" + fifo + "\" is not a regular file\n");
+}
+
+// A project is replaced whole by a file written beside it, never rewritten in place.
+TEST(VexloOptions, SetWritesThroughAFileRenamedOverTheProject) {
+    TempFolder folder;
+    const std::string path = folder.str() + "design.PrjFpg";
+    ASSERT_EQ(Vexlo("options set --project '" + path + "' 'Fitter Seed=3'").status, 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    CommandRun run = Vexlo("options set --project '" + path + "' 'Fitter Seed=4'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(test_support::ReadFile(path).rfind("; Vexlo project\n", 0), 0u);
+    EXPECT_TRUE(Contains(test_support::ReadFile(path), "Fitter Seed=4\n"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
 TEST(VexloOptions, TimingStageHasItsOwnSection) {

@@ -1,0 +1,25 @@
+// Fuzzes the host's device-family ini and what programming reads from it: any text loads, and for every
+// family it defines the plug-in reads its parameters through the host's device manager as programming
+// does, where an integer parameter the family says it has can always be read.
+#include "host/device_manager.h"
+#include "hostkit/device_manager.h"
+
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    hostkit::DeviceManager& manager = hostkit::DeviceManager::instance();
+    manager.reset();
+    manager.load_families_text(text, "fuzz.ini");
+    for (const auto& family : manager.families()) {
+        const tarsen::IDeviceFamily record = tarsen::HostDeviceFamily(family->family_name());
+        if (!record.Assigned()) std::abort();
+        (void)record.ParameterBoolean("ND_ActiveDisengage");
+        for (const auto& [name, value] : family->parameters()) {
+            if (!record.HasParameter(name)) std::abort();
+            if (record.HasIntegerParameter(name)) (void)record.ParameterInteger(name);
+        }
+    }
+    return 0;
+}
