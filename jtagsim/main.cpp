@@ -22,10 +22,11 @@ struct UserError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A bitstream file: a regular file no larger than the largest payload the device takes with room for
+// A bitstream file: a regular file no larger than the largest bitstream the device takes with room for
 // its header, refused before reading (a FIFO would block, /dev/zero never ends).
 std::vector<uint8_t> read_file(const std::string& path) {
-    constexpr uint64_t kMaxFileBytes = jtagsim::kMaxPayloadBytes + jtagsim::kMaxDesignBytes + (1u << 20);
+    constexpr uint64_t kMaxFileBytes =
+        jtagsim::kMaxPayloadBytes + jtagsim::kMaxNetlistBytes + jtagsim::kMaxDesignBytes + (1u << 20);
     try {
         return platform::ReadFileBytes(path, kMaxFileBytes);
     } catch (const std::runtime_error& e) {

@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto chain = jtagsim::Chain::from_spec("EP2AGX45CU17C4");
     jtagsim::PinMaster jtag(*chain);
+    jtag.reset();
     jtag.program(0, file);
     const auto& shifted = dynamic_cast<const jtagsim::ArriaDevice&>(chain->device(0));
 

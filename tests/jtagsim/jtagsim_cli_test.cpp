@@ -20,18 +20,18 @@ TEST(JtagsimCli, InputThatIsNotARegularFileOfSensibleSizeIsRefusedInOneLine) {
     const std::string fifo = (folder / "pipe.rbf").string(), huge = (folder / "huge.rbf").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::ofstream(huge, std::ios::binary) << "x";
-    fs::resize_file(huge, 300u << 20); // sparse, over what the simulated device takes
+    fs::resize_file(huge, 400u << 20); // sparse, over what the simulated device takes
     const struct {
         std::string path, reason;
     } cases[] = {
         {"/dev/zero", "is not a regular file"},
         {fifo, "is not a regular file"},
         {folder.string(), "is not a regular file"},
-        {huge, "is too large: 314572800 bytes"},
+        {huge, "is too large: 419430400 bytes"},
     };
     const std::string jtagsim = std::string(TARSEN_BUILD_DIR) + "/jtagsim";
     for (const auto& c : cases)
-        for (const std::string command :
+        for (const std::string& command :
              {" inspect '" + c.path + "'", " svf '" + c.path + "' --out /dev/null"}) {
             SCOPED_TRACE(command);
             const CommandRun run = RunCommand(jtagsim + command);

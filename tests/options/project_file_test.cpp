@@ -71,7 +71,7 @@ TEST(ProjectFile, RepeatedSectionsAndNamesMergeInFirstAppearanceOrder) {
     std::string text = "; Vexlo project\n";
     for (int i = 0; i < 3000; ++i)
         text +=
-            "[S" + std::to_string(i % 3) + "]\nn" + std::to_string(i % 1000) + "=" + std::to_string(i) + "\n";
+            "[S" + std::to_string(i % 3) + "]\nn" + std::to_string(i % 500) + "=" + std::to_string(i) + "\n";
     const ProjectFile file = ProjectFile::parse(text);
     ASSERT_EQ(file.sections().size(), 3u);
     EXPECT_EQ(file.sections()[0].name, "S0");

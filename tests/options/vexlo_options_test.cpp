@@ -149,7 +149,7 @@ TEST(VexloOptions, SetRefusesAFileThatIsNotAProjectAndLeavesItAlone) {
     } cases[] = {
         {"random.bin", binary, "holds NUL bytes"},
         {"notes.txt", "shopping list\nmilk=2\neggs\n", "its first line is not \"; Vexlo project\""},
-        {"nul.PrjFpg", std::string("; Vexlo project\n[Project]\nUserID=1\0\n", 34), "holds NUL bytes"},
+        {"nul.PrjFpg", std::string("; Vexlo project\n[Project]\nUserID=1\0\n", 36), "holds NUL bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,13 +174,13 @@ TEST(VexloOptions, SetWritesThroughAFileRenamedOverTheProject) {
     TempFolder folder;
     const std::string path = folder.str() + "design.PrjFpg";
     ASSERT_EQ(Vexlo("options set --project '" + path + "' 'Fitter Seed=3'").status, 0);
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    // A second name for the file as it is now: a file rewritten in place would change under it too.
+    const std::string before = test_support::ReadFile(path);
+    fs::create_hard_link(path, folder.str() + "before.link");
     CommandRun run = Vexlo("options set --project '" + path + "' 'Fitter Seed=4'");
     ASSERT_EQ(run.status, 0) << run.output;
-    struct stat after {};
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(test_support::ReadFile(folder.str() + "before.link"), before);
+    fs::remove(folder.str() + "before.link");
     EXPECT_EQ(test_support::ReadFile(path).rfind("; Vexlo project\n", 0), 0u);
     EXPECT_TRUE(Contains(test_support::ReadFile(path), "Fitter Seed=4\n"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);

@@ -35,7 +35,7 @@ std::string ErrorOf(const std::string& path, uint64_t maxBytes = platform::kMaxI
 TEST_F(InputFiles, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0); // no writer: an ordinary open would wait forever
     fs::create_directories(Path("folder"));
-    for (const std::string path : {Path("fifo"), Path("folder"), std::string("/dev/zero")}) {
+    for (const std::string& path : {Path("fifo"), Path("folder"), std::string("/dev/zero")}) {
         EXPECT_EQ(ErrorOf(path), "\"" + path + "\" is not a regular file");
         EXPECT_THROW(platform::ReadFileBytes(path), std::runtime_error) << path;
     }
