@@ -58,7 +58,7 @@ TEST(ProjectFile, OnlyATextWithTheHeaderLineIsAProject) {
         {"[A]\nx=1\n", false},
         {"\n; Vexlo project\n", false},
         {"; Vexlo projects\n", false},
-        {std::string("; Vexlo project\n[A]\nx=\0\n", 26), false},
+        {std::string("; Vexlo project\n[A]\nx=\0\n", 24), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProjectFile::refusal(c.text).empty(), c.project) << c.text;
