@@ -28,7 +28,9 @@ public:
     const std::string& client_folder() const { return client_folder_; }
     void set_client_folder(const std::string& folder) { client_folder_ = folder; }
 
-    int32_t window_handle() const { return 0x00010001; }
+    // The main window's handle (client member 1E6); a stand-in value until the host kit's windows run.
+    int32_t window_handle() const { return window_handle_; }
+    void set_window_handle(int32_t handle) { window_handle_ = handle; }
 
     std::vector<RegisteredPlugin>& plugin_registry() { return registry_; }
 
@@ -53,6 +55,7 @@ private:
     std::vector<RegisteredPlugin> registry_;
     std::vector<int32_t> cursors_;
     com::DispatchPtr client_;
+    int32_t window_handle_ = 0x00010001;
 };
 
 } // namespace hostkit

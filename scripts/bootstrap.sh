@@ -9,6 +9,7 @@ packages=(
     libpugixml-dev libzip-dev zlib1g-dev libinih-dev libcairo2-dev libcli11-dev libfmt-dev
     openocd openfpgaloader ghdl zip unzip valgrind
     tcl-dev yosys
+    qt6-base-dev xvfb xauth
 )
 
 missing=()

@@ -2,13 +2,16 @@
 //   lines  the lines an option set produces for a device and tool version (script or command lines)
 //   show   a stage's options in a project: value, default and whether the project stores a value
 //   set    change a stage's options in a project (stored in the project file)
+//   edit   the stage's options dialog, in a window or driven by a script; stored in the project on OK
 // The option model is the plug-in's own code, linked in: the host has no door to it other than the
 // stages' property dialog.
 #include "command.h"
 #include "hostkit/device_manager.h"
+#include "hostkit/gui_session.h"
 #include "hostkit/host.h"
 #include "hostkit/project.h"
 #include "options/fpga_options.h"
+#include "options/fpga_options_dialog.h"
 #include "options/option_matching.h"
 #include "output.h"
 #include "platform/files.h"
@@ -24,15 +27,16 @@ using tarsen::TFPGAOptions;
 
 struct StageOptions {
     const char* stage;
+    const char* name;    // the stage's name in the build flow
     const char* section; // stage name followed by the tool name
     const char* defaults;
 };
 
 // The vendor stages that have default options.
 constexpr StageOptions kStages[] = {
-    {"script", "Translate DesignQuartus_sh", "DefaultOptions_Quartus.xml"},
-    {"timing", "Timing AnalysisQuartus_Tan", "DefaultOptions_Quartus_Tan.xml"},
-    {"timequest", "Timing AnalysisQuartus_Sta", "DefaultOptions_Quartus_Tan.xml"},
+    {"script", "Translate Design", "Translate DesignQuartus_sh", "DefaultOptions_Quartus.xml"},
+    {"timing", "Timing Analysis", "Timing AnalysisQuartus_Tan", "DefaultOptions_Quartus_Tan.xml"},
+    {"timequest", "Timing Analysis", "Timing AnalysisQuartus_Sta", "DefaultOptions_Quartus_Tan.xml"},
 };
 
 struct Arguments {
@@ -41,6 +45,8 @@ struct Arguments {
     std::vector<std::string> assignments, unset;
     std::string advanced, custom_commands_file, custom_script_file;
     bool clear_custom = false;
+    std::string png, screenshot;
+    bool ok = false, cancel = false;
 };
 
 const StageOptions& stage_of(const std::string& name) {
@@ -255,6 +261,87 @@ void run_set(Context& context, const Arguments& a) {
     print_options(open_options(context, a, true), context.json);
 }
 
+// The stage as the dialog sees it: its name, device and tool, and its lines from the option set (the
+// custom texts in place of generated lines), trimmed, macros left as they are.
+class EditedStage : public tarsen::IFPGAOptionsStage {
+public:
+    EditedStage(const StageOptions& stage, TFPGAOptions& options, std::string device, std::string tool)
+        : stage_(stage), options_(options), device_(std::move(device)), tool_(std::move(tool)) {}
+    std::string StageName() const override { return stage_.name; }
+    std::string DeviceName() const override { return device_; }
+    std::string GetVendorToolVersion() const override { return tool_; }
+    bool BuildCommandLines(tarsen::TStringList* Cmd, tarsen::TStringList* Scr, bool& ReadOnly,
+                           bool) override {
+        ReadOnly = true;
+        const bool cmd = Cmd && lines(true, *Cmd);
+        const bool scr = Scr && lines(false, *Scr);
+        return cmd || scr;
+    }
+
+private:
+    bool lines(bool commands, tarsen::TStringList& list) const {
+        const std::string& custom = commands ? options_.CustomUser_Cmd : options_.CustomUser_Scr;
+        if (!custom.empty()) {
+            list = tarsen::SplitTextLines(custom);
+            return true;
+        }
+        if (!options_.GetLines(commands, list, device_, tool_)) return false;
+        for (std::string& line : list) {
+            const size_t first = line.find_first_not_of(" \t"), last = line.find_last_not_of(" \t");
+            line = first == std::string::npos ? "" : line.substr(first, last - first + 1);
+        }
+        return true;
+    }
+    const StageOptions& stage_;
+    TFPGAOptions& options_;
+    std::string device_, tool_;
+};
+
+void run_edit(Context& context, const Arguments& a) {
+    if (a.ok && a.cancel) throw UserError("--ok and --cancel exclude each other");
+    ProjectOptions p = open_options(context, a, false);
+    hostkit::DialogScript script;
+    for (const std::string& assignment : a.assignments) {
+        const size_t eq = assignment.find('=');
+        if (eq == std::string::npos) throw UserError("--set expects NAME=VALUE, got \"" + assignment + "\"");
+        script.values.emplace_back(assignment.substr(0, eq), assignment.substr(eq + 1));
+    }
+    script.png = a.png;
+    script.screenshot = a.screenshot;
+    // A picture drawn offscreen stands in for the window; nobody is there to close it.
+    script.close = a.ok                         ? hostkit::DialogScript::Close::ok
+                   : a.cancel || !a.png.empty() ? hostkit::DialogScript::Close::cancel
+                                                : hostkit::DialogScript::Close::by_user;
+    std::unique_ptr<hostkit::GuiSession> gui;
+    try {
+        gui = hostkit::start_gui(!a.png.empty() && a.screenshot.empty());
+    } catch (const std::runtime_error& e) {
+        throw UserError(e.what());
+    }
+    gui->drive_next_dialog(script);
+    EditedStage stage(stage_of(a.stage), *p.options, a.device, a.tool);
+    bool accepted = false;
+    try {
+        accepted = tarsen::ShowFPGAOptionsForm(*p.options, stage);
+    } catch (const std::runtime_error& e) {
+        throw UserError(e.what());
+    }
+    if (!gui->script_error().empty()) throw UserError(gui->script_error());
+    if (!a.png.empty()) fmt::print("picture of the dialog: {}\n", a.png);
+    if (!a.screenshot.empty()) fmt::print("screenshot of the dialog: {}\n", a.screenshot);
+    if (!accepted) {
+        fmt::print("cancelled: nothing stored\n");
+        return;
+    }
+    try {
+        p.project->save();
+    } catch (const std::runtime_error& e) {
+        throw UserError(e.what());
+    }
+    p.options->SaveToProject(tarsen::THostObject(com::DispatchPtr(p.project.get())), p.section);
+    print_options(open_options(context, a, true), context.json);
+}
+
 void add_stage_options(CLI::App* cmd, Arguments& a) {
     cmd->add_option("--project", a.project, "project file")->required();
     cmd->add_option("--stage", a.stage, "script (Translate Design), timing or timequest");
@@ -293,6 +380,17 @@ const CommandRegistration registration(60, [](CLI::App& app, Context& context) {
     set->add_option("--custom-script", a.custom_script_file, "file whose text replaces the script lines");
     set->add_flag("--clear-custom", a.clear_custom, "remove both custom texts");
     set->callback([&context] { run_set(context, a); });
+
+    CLI::App* edit =
+        options->add_subcommand("edit", "a stage's options dialog; OK stores the edit in the project");
+    add_stage_options(edit, a);
+    edit->add_option("--set", a.assignments, "type a value into the dialog's row, NAME=VALUE (repeatable)");
+    edit->add_option("--png", a.png, "draw the dialog offscreen into a PNG file instead of showing it");
+    edit->add_option("--screenshot", a.screenshot,
+                     "take the dialog's window from the screen into a PNG file");
+    edit->add_flag("--ok", a.ok, "press OK after the values are set");
+    edit->add_flag("--cancel", a.cancel, "press Cancel after the values are set");
+    edit->callback([&context] { run_edit(context, a); });
 });
 
 } // namespace
