@@ -15,7 +15,7 @@ namespace hostkit {
 struct DialogScript {
     enum class Close { by_user, ok, cancel };
     std::vector<std::pair<std::string, std::string>> values;
-    std::string png;        // rendered from the widgets (works offscreen)
+    std::string png;        // rendered from the widgets (works offscreen), every tab page below the dialog
     std::string screenshot; // taken from the screen the window is on
     Close close = Close::by_user;
 };

@@ -5,10 +5,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QWindow>
+#include <algorithm>
+#include <vector>
 
 namespace hostkit {
 
@@ -92,6 +96,35 @@ std::string save_picture(const QPixmap& picture, const std::string& file) {
     return {};
 }
 
+// The dialog as drawn, and under it each tab page of its tab widgets that the dialog does not show, so
+// one picture holds every page (a person would click through them).
+QPixmap picture_with_every_tab(QDialog& dialog) {
+    std::vector<QPixmap> parts{dialog.grab()};
+    for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>()) {
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (i != shown) {
+                tabs->setCurrentIndex(i);
+                parts.push_back(tabs->grab());
+            }
+        tabs->setCurrentIndex(shown);
+    }
+    int width = 0, height = 0;
+    for (const QPixmap& part : parts) {
+        width = std::max(width, part.width());
+        height += part.height();
+    }
+    QPixmap all(width, height);
+    all.fill(dialog.palette().color(QPalette::Window));
+    QPainter painter(&all);
+    int y = 0;
+    for (const QPixmap& part : parts) {
+        painter.drawPixmap(0, y, part);
+        y += part.height();
+    }
+    return all;
+}
+
 QAbstractButton* button(QDialog& dialog, const QString& text) {
     for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
         if (b->text() == text) return b;
@@ -109,7 +142,8 @@ std::string drive_dialog(QDialog& dialog, const DialogScript& script) {
     }
     QApplication::processEvents();
     if (!script.png.empty())
-        if (std::string error = save_picture(dialog.grab(), script.png); !error.empty()) return error;
+        if (std::string error = save_picture(picture_with_every_tab(dialog), script.png); !error.empty())
+            return error;
     if (!script.screenshot.empty()) {
         QScreen* screen =
             dialog.windowHandle() ? dialog.windowHandle()->screen() : QGuiApplication::primaryScreen();
