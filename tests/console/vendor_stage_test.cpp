@@ -383,9 +383,10 @@ TEST_F(VendorStage, OptionsLoadFromTheDefaultsAndTheProjectAndTheDialogDecidesWh
     project->write_option("MapTest_Tool", name, "stored-value");
     stage->ReloadOptions(); // the defaults again (new option objects), then the project's values
     EXPECT_EQ(stage->Options->GetOption(name)->GetValue(), "stored-value");
-    // The dialog answers false: the project keeps what it had.
+    // This process has no windows (and no forms library beside it): the dialog cannot be shown, which is
+    // an error, and the project keeps what it had.
     stage->Options->GetOption(name)->SetValue("edited");
-    stage->EditProperties();
+    EXPECT_THROW(stage->EditProperties(), std::runtime_error);
     EXPECT_EQ(project->read_option("MapTest_Tool", name), "stored-value");
     EXPECT_EQ(stage->Options->GetOption(name)->GetValue(), "stored-value"); // loaded before the dialog
 }
