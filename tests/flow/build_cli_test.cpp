@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         bin = alteraflow::InstallFakeQuartus(root.path() / "quartus", "9.1", root.path() / "calls.log");
         project = root.str() + "design/blinky.PrjFpg";
-        testing_support::write_file(project, "[Project]\nDevice=EP2AGX45CU17C4\nUserID=$0x12AB\n");
+        testing_support::write_file(project,
+                                    "; Vexlo project\n[Project]\nDevice=EP2AGX45CU17C4\nUserID=$0x12AB\n");
     }
     vexlo_test::CommandRun Build(const std::string& arguments) {
         return Vexlo("build '" + project + "' " + arguments, "VEXLO_TOOLS_ALTERA='" + bin.string() + "'");
@@ -64,7 +65,7 @@ TEST_F(VexloBuild, UsageErrorsAreOneLine) {
     struct Case {
         std::string arguments, message;
     };
-    testing_support::write_file(root.path() / "nodevice.PrjFpg", "[Project]\nUserID=1\n");
+    testing_support::write_file(root.path() / "nodevice.PrjFpg", "; Vexlo project\n[Project]\nUserID=1\n");
     const Case cases[] = {
         {"build '" + root.str() + "none.PrjFpg'", "no such project"},
         {"build '" + root.str() + "nodevice.PrjFpg'", "names no device"},

@@ -102,7 +102,7 @@ TEST_F(ExampleBuild, TheHostNamesEachProjectsSynthesizer) {
         return com::Call<std::string>(object, 0x7C901, project.string());
     };
     EXPECT_EQ(name_of(dir_ / "blinky.PrjFpg"), hostkit::kHostSynthesizerName);
-    std::ofstream(dir_ / "quartus.PrjFpg") << "[Project]\nSynthesizer=Altera Quartus II\n";
+    std::ofstream(dir_ / "quartus.PrjFpg") << "; Vexlo project\n[Project]\nSynthesizer=Altera Quartus II\n";
     EXPECT_EQ(name_of(dir_ / "quartus.PrjFpg"), "Altera Quartus II");
     EXPECT_EQ(name_of(dir_ / "missing.PrjFpg"), hostkit::kHostSynthesizerName);
     object->Release();
