@@ -7,12 +7,14 @@
 #include "hostkit/flow_runner.h"
 #include "hostkit/message_loop.h"
 #include "hostkit/project.h"
+#include "hostkit/synthesizer.h"
 #include "hostkit/vendor_tools.h"
 #include "hostkit/workspace.h"
 #include "platform/dispatch_call.h"
 #include "platform/files.h"
 #include "summary_output.h"
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fmt/core.h>
@@ -83,6 +85,33 @@ private:
 
 volatile std::sig_atomic_t interrupted = 0;
 
+// The host synthesizes a project that uses its own synthesizer before the flow runs, as a host does; only
+// when the netlist is missing or older than a Verilog file beside the project, so an unchanged design
+// stays up to date.
+void synthesize_if_needed(const hostkit::Project& project, const std::string& project_path,
+                          const std::string& base) {
+    auto& synthesizer = hostkit::Synthesizer::instance();
+    if (synthesizer.synthesizer_name(project_path) != hostkit::kHostSynthesizerName) return;
+    std::error_code error;
+    bool stale = !fs::exists(base, error);
+    if (!stale) {
+        const auto built = fs::last_write_time(base, error);
+        for (const auto& entry : fs::directory_iterator(fs::path(project_path).parent_path(), error)) {
+            std::string extension = entry.path().extension().string();
+            for (char& c : extension)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if ((extension == ".v" || extension == ".sv") && entry.last_write_time(error) > built) {
+                stale = true;
+                break;
+            }
+        }
+    }
+    if (!stale) return;
+    fmt::print("Synthesizing {} with yosys into {}\n", project_path, base);
+    const auto result = synthesizer.synthesize(project, base);
+    if (!result.ok) throw UserError("synthesis of " + project_path + " failed: " + result.error);
+}
+
 void build(Context& context, const BuildOptions& options) {
     if (!platform::FileExistsIgnoringCase(options.project))
         throw UserError("no such project: " + options.project);
@@ -96,6 +125,7 @@ void build(Context& context, const BuildOptions& options) {
     const std::string base = options.base.empty() ? platform::ChangeFileExt(project_path, ".edf")
                                                   : fs::absolute(options.base).string();
     const hostkit::FlowRequest request = parse_request(options.request);
+    synthesize_if_needed(*project.get(), project_path, base);
 
     const DriverRef ref = resolve_driver(context, device);
     com::DispatchPtr flow = com::Call<com::DispatchPtr>(ref.driver.get(), 0x7AFEE);

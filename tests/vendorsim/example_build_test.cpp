@@ -109,3 +109,31 @@ TEST_F(ExampleBuild, TheHostNamesEachProjectsSynthesizer) {
 }
 
 } // namespace
+
+// What a person types: `vexlo build` synthesizes the Verilog and runs the five stages with the stand-in
+// installation, a second build finds every stage up to date, and `vexlo program` configures the
+// simulated device with the bitstream.
+TEST(ExampleBuildCommand, VexloBuildGoesFromVerilogToABitstreamThatConfiguresTheDevice) {
+    const fs::path dir = fs::temp_directory_path() / fmt::format("blinky_cli_{}", getpid());
+    fs::remove_all(dir);
+    fs::copy(fs::path(TARSEN_SOURCE_DIR) / "examples" / "blinky", dir);
+    const std::string tools =
+        fmt::format("VEXLO_TOOLS_ALTERA='{}/vendor/quartus-10.1/bin'", TARSEN_BUILD_DIR);
+    const std::string project = (dir / "blinky.PrjFpg").string();
+
+    const auto first = vexlo_test::Vexlo("build '" + project + "'", tools);
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("Synthesizing"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("Quartus_Asm - Completed Successfully"), std::string::npos) << first.output;
+    ASSERT_TRUE(fs::exists(dir / "blinky.rbf"));
+
+    const auto second = vexlo_test::Vexlo("build '" + project + "'", tools);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output.find("Synthesizing"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Make BIT File: up to date"), std::string::npos) << second.output;
+
+    const auto program = vexlo_test::Vexlo("program '" + (dir / "blinky.rbf").string() + "'");
+    EXPECT_EQ(program.status, 0) << program.output;
+    EXPECT_NE(program.output.find("configured (state 2)"), std::string::npos) << program.output;
+    fs::remove_all(dir);
+}
