@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fmt/core.h>
+#include <optional>
 
 namespace vexlo {
 namespace {
@@ -92,20 +93,20 @@ void synthesize_if_needed(const hostkit::Project& project, const std::string& pr
                           const std::string& base) {
     auto& synthesizer = hostkit::Synthesizer::instance();
     if (synthesizer.synthesizer_name(project_path) != hostkit::kHostSynthesizerName) return;
+    // The newest Verilog file beside the project; without one there is nothing to synthesize and the
+    // flow reports the missing netlist its own way.
     std::error_code error;
-    bool stale = !fs::exists(base, error);
-    if (!stale) {
-        const auto built = fs::last_write_time(base, error);
-        for (const auto& entry : fs::directory_iterator(fs::path(project_path).parent_path(), error)) {
-            std::string extension = entry.path().extension().string();
-            for (char& c : extension)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if ((extension == ".v" || extension == ".sv") && entry.last_write_time(error) > built) {
-                stale = true;
-                break;
-            }
-        }
+    std::optional<fs::file_time_type> newest;
+    for (const auto& entry : fs::directory_iterator(fs::path(project_path).parent_path(), error)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension != ".v" && extension != ".sv") continue;
+        const auto written = entry.last_write_time(error);
+        if (!newest || written > *newest) newest = written;
     }
+    if (!newest) return;
+    const bool stale = !fs::exists(base, error) || fs::last_write_time(base, error) < *newest;
     if (!stale) return;
     fmt::print("Synthesizing {} with yosys into {}\n", project_path, base);
     const auto result = synthesizer.synthesize(project, base);
