@@ -61,7 +61,7 @@ TEST(FamilyAnswers, BuildFlowIsCreatedOnceAndKept) {
     const DispatchPtr first = Call<DispatchPtr>(driver.get(), 0x7AFEE);
     ASSERT_TRUE(first);
     EXPECT_EQ(Call<std::string>(first.get(), 0x7AF99), "Build"); // the Altera build flow
-    EXPECT_EQ(Call<int32_t>(first.get(), 0x7AFB4), 5);            // with its five stages
+    EXPECT_EQ(Call<int32_t>(first.get(), 0x7AFB4), 5);           // with its five stages
     EXPECT_EQ(Call<DispatchPtr>(driver.get(), 0x7AFEE), first);
     // Another driver has a flow of its own.
     EXPECT_NE(Call<DispatchPtr>(ThePlugin().driver(2).get(), 0x7AFEE), first);
