@@ -10,6 +10,7 @@ packages=(
     openocd openfpgaloader ghdl zip unzip valgrind
     tcl-dev yosys
     qt6-base-dev xvfb xauth
+    kicad
 )
 
 missing=()

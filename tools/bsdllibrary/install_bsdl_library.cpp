@@ -3,29 +3,10 @@
 // that share a file name share the description, so the first of them writes it.
 #include "hostkit/bsdl/driver_export.h"
 #include "hostkit/plugin.h"
+#include "hostkit/replace_file.h"
 
-#include <filesystem>
 #include <fmt/core.h>
-#include <fstream>
 #include <set>
-
-namespace {
-
-// Written beside the target and renamed over it, so a reader never sees half a file.
-void write_file(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::filesystem::path partial = path;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) throw std::runtime_error("cannot write " + partial.string());
-    }
-    std::filesystem::rename(partial, path);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -39,7 +20,8 @@ int main(int argc, char** argv) {
             const com::DispatchPtr driver = plugin.driver(static_cast<uint32_t>(index));
             if (!written.insert(hostkit::bsdl::driver_bsdl_file_name(driver.get())).second) continue;
             const hostkit::bsdl::DriverBsdl bsdl = hostkit::bsdl::read_driver_bsdl(driver.get());
-            write_file(hostkit::bsdl::library_path(argv[2], bsdl), hostkit::bsdl::write_driver_bsdl(bsdl));
+            hostkit::replace_file(hostkit::bsdl::library_path(argv[2], bsdl),
+                                  hostkit::bsdl::write_driver_bsdl(bsdl));
         }
         fmt::print("{} boundary-scan descriptions in {}\n", written.size(), argv[2]);
         return 0;
