@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <tuple>
 
 namespace hostkit::kicad {
@@ -40,6 +41,17 @@ auto pin_order(const DeviceBall* ball) {
     const int channel_number = number.empty() ? 0 : std::stoi(number);
     const bool negative = ball->diff_n || ball->hdiff_n || ball->clock_n;
     return std::make_tuple(group, ball->transmit, channel_number, negative, ball->number);
+}
+
+// Ball names in the order of the ball map: row letters, then the column as a number ("U9" before "U19").
+bool ball_before(const DeviceBall* a, const DeviceBall* b) {
+    const auto split = [](const std::string& ball) {
+        const size_t digits = ball.find_first_of("0123456789");
+        const std::string row = ball.substr(0, digits);
+        const int column = digits == std::string::npos ? 0 : std::atoi(ball.c_str() + digits);
+        return std::make_tuple(row.size(), row, column);
+    };
+    return split(a->number) < split(b->number);
 }
 
 double snap_up(double value, double step) {
@@ -148,6 +160,8 @@ std::vector<SymbolUnitPlan> plan_units(const DeviceComponent& component) {
                      [](const DeviceBall* a, const DeviceBall* b) { return pin_order(a) < pin_order(b); });
     for (SymbolUnitPlan* unit : {&transceivers, &configuration})
         if (!unit->balls.empty()) units.push_back(std::move(*unit));
+    for (auto* group : {&power, &ground, &unconnected})
+        std::stable_sort(group->begin(), group->end(), ball_before);
     std::vector<const DeviceBall*> supply = power;
     supply.insert(supply.end(), ground.begin(), ground.end());
     supply.insert(supply.end(), unconnected.begin(), unconnected.end());
