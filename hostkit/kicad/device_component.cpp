@@ -114,7 +114,7 @@ LibraryFiles library_files(const std::string& library_folder, const std::string&
     folder += vendor + "/";
     const size_t dot = library_name.rfind('.');
     const std::string stem = dot == std::string::npos ? library_name : library_name.substr(0, dot);
-    return {stem, folder + stem + ".kicad_sym", folder + stem + ".pretty"};
+    return {stem, folder + stem + ".kicad_sym", folder + stem + ".pretty", folder + library_name};
 }
 
 } // namespace hostkit::kicad

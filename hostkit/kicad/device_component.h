@@ -46,12 +46,14 @@ struct DeviceComponent {
 // Throws com::DispatchError when a member fails, std::runtime_error when a ball has no boundary-scan pin.
 DeviceComponent read_device_component(com::IDispatch* driver, bool with_balls);
 
-// Where a device's KiCad libraries lie in a library folder: <library>/<vendor>/<stem>.kicad_sym and
-// <library>/<vendor>/<stem>.pretty/, the stem being the library name without its extension.
+// Where a device's libraries lie in a library folder: <library>/<vendor>/<library name> (the integrated
+// library's index), <library>/<vendor>/<stem>.kicad_sym and <library>/<vendor>/<stem>.pretty/, the stem
+// being the library name without its extension.
 struct LibraryFiles {
     std::string nickname; // the stem: what a footprint reference names before the colon
     std::string symbol_library;
     std::string footprint_folder;
+    std::string integrated_library;
 };
 LibraryFiles library_files(const std::string& library_folder, const std::string& vendor,
                            const std::string& library_name);

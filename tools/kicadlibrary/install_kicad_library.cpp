@@ -6,6 +6,7 @@
 #include "hostkit/kicad/ball_grid_footprint.h"
 #include "hostkit/kicad/component_symbol.h"
 #include "hostkit/kicad/device_component.h"
+#include "hostkit/library_manager.h"
 #include "hostkit/plugin.h"
 #include "hostkit/replace_file.h"
 
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
             }
         }
         hostkit::replace_file(files.symbol_library, write_symbol_library(symbols));
+        // The library the device names: an index of the two, which the library manager installs.
+        hostkit::replace_file(files.integrated_library,
+                              hostkit::write_integrated_library(
+                                  std::filesystem::path(files.symbol_library).filename().string(),
+                                  std::filesystem::path(files.footprint_folder).filename().string()));
         for (const auto& [name, footprint] : footprints)
             hostkit::replace_file(
                 (std::filesystem::path(files.footprint_folder) / (name + ".kicad_mod")).string(),
