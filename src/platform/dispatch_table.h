@@ -140,10 +140,15 @@ public:
         MemberThunk<Obj> thunk;
     };
 
-    DispatchTable(std::initializer_list<Entry> entries) : entries_(entries) {
+    // The entries are kept for the life of the process and never freed: the tables are function
+    // statics, and an object released while statics are destroyed (a driver's flow at exit, releasing
+    // its children through dispatch) must still find its members.
+    DispatchTable(std::initializer_list<Entry> entries) : entries_(*new std::vector<Entry>(entries)) {
         std::sort(entries_.begin(), entries_.end(),
                   [](const Entry& a, const Entry& b) { return a.id < b.id; });
     }
+    DispatchTable(const DispatchTable&) = delete;
+    DispatchTable& operator=(const DispatchTable&) = delete;
 
     bool contains(DISPID id) const { return find(id) != nullptr; }
     std::vector<DISPID> ids() const {
@@ -168,7 +173,7 @@ private:
                                    [](const Entry& e, DISPID key) { return e.id < key; });
         return it != entries_.end() && it->id == id ? &*it : nullptr;
     }
-    std::vector<Entry> entries_;
+    std::vector<Entry>& entries_;
 };
 
 } // namespace com
