@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kSettingsSection = "Project";
 constexpr const char* kOptionsPrefix = "Options:";
+constexpr const char* kDocumentsSection = "Documents";
 
 // The options storage as the plug-in sees it; holds its project.
 class OptionsStorage : public TableObject<OptionsStorage> {
@@ -85,13 +86,20 @@ void Project::add_generated_file(std::string path) {
 }
 
 void Project::add_document(const std::string& path) {
-    documents_.push_back(path);
+    added_documents_.push_back(path);
+}
+
+std::vector<std::string> Project::documents() const {
+    std::vector<std::string> all = file_documents_;
+    all.insert(all.end(), added_documents_.begin(), added_documents_.end());
+    return all;
 }
 
 DispatchPtr Project::document(int32_t index) {
-    if (index < 0 || size_t(index) >= documents_.size())
+    const std::vector<std::string> all = documents();
+    if (index < 0 || size_t(index) >= all.size())
         throw std::out_of_range("document " + std::to_string(index) + " of " + path_);
-    return DispatchPtr(make_object<ProjectDocument>(documents_[size_t(index)]).get());
+    return DispatchPtr(make_object<ProjectDocument>(all[size_t(index)]).get());
 }
 
 std::string Project::name() const {
@@ -140,6 +148,7 @@ ProjectFile::Entries Project::options_of(const std::string& section) const {
 
 void Project::reload() {
     std::error_code error;
+    file_documents_.clear();
     if (!std::filesystem::exists(path_, error)) {
         file_ = ProjectFile();
         return;
@@ -149,6 +158,14 @@ void Project::reload() {
     if (const std::string why = ProjectFile::refusal(text); !why.empty())
         throw std::runtime_error("\"" + path_ + "\" is not a project file: " + why);
     file_ = ProjectFile::parse(text);
+    if (const ProjectFile::Section* section = file_.find(kDocumentsSection)) {
+        const std::filesystem::path folder = std::filesystem::absolute(path_, error).parent_path();
+        for (const auto& entry : section->entries) {
+            const std::filesystem::path document(entry.second);
+            file_documents_.push_back(document.is_absolute() ? document.string()
+                                                             : (folder / document).string());
+        }
+    }
 }
 
 void Project::save() const {

@@ -50,9 +50,10 @@ public:
     // added again is listed once.
     const std::vector<std::string>& generated_files() const { return generated_files_; }
     // The project's documents, in project order (count 7A14F, document i 7A147; a document answers its
-    // file's full path as its file name, 7A26B).
+    // file's full path as its file name, 7A26B): the entries of the file's [Documents] section (relative
+    // paths taken from the project's folder), then the documents added while the host runs.
     void add_document(const std::string& path);
-    const std::vector<std::string>& documents() const { return documents_; }
+    std::vector<std::string> documents() const;
     // The project this one belongs to (owner project, 7A1A6); empty by default.
     void set_owner(com::DispatchPtr owner) { owner_ = std::move(owner); }
 
@@ -62,14 +63,17 @@ public:
     com::DispatchPtr options_storage();
     void add_generated_file(std::string path);
     com::DispatchPtr owner_project() { return owner_; }
-    int32_t document_count() { return static_cast<int32_t>(documents_.size()); }
+    int32_t document_count() {
+        return static_cast<int32_t>(file_documents_.size() + added_documents_.size());
+    }
     com::DispatchPtr document(int32_t index);
 
 private:
     std::string path_;
     ProjectFile file_;
     std::vector<std::string> generated_files_;
-    std::vector<std::string> documents_;
+    std::vector<std::string> file_documents_;  // from the file, full paths
+    std::vector<std::string> added_documents_; // added while the host runs
     com::DispatchPtr owner_;
 };
 

@@ -56,22 +56,6 @@ std::string last_error_line(const std::string& log) {
     return found;
 }
 
-// The project's documents: the entries of its file's [Documents] section, relative to its folder.
-std::vector<std::string> documents_of(const Project& project) {
-    std::vector<std::string> documents;
-    std::ifstream in(project.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const ProjectFile file = ProjectFile::parse(text.str());
-    if (const ProjectFile::Section* section = file.find("Documents")) {
-        const fs::path folder = fs::path(project.path()).parent_path();
-        for (const auto& [name, path] : section->entries) {
-            documents.push_back(fs::path(path).is_absolute() ? path : (folder / path).string());
-        }
-    }
-    return documents;
-}
-
 // Runs yosys on a script, its output into `log`; answers its exit status (-1 when it cannot start).
 int run_yosys(const std::string& program, const std::string& script, const std::string& folder,
               std::string& log) {
@@ -169,7 +153,7 @@ Synthesizer::Result Synthesizer::synthesize(const Project& project, const std::s
     const std::string folder = fs::path(project.path()).parent_path().string();
     result.edif = edif.empty() ? (fs::path(folder) / (project.name() + ".edf")).string() : edif;
     std::vector<std::string> sources;
-    for (const std::string& document : documents_of(project)) {
+    for (const std::string& document : project.documents()) {
         if (is_verilog(document)) {
             sources.push_back(document);
         }

@@ -165,8 +165,9 @@ int run_timequest(const ToolRun& run) {
                          {{mhz(fmax), mhz(restricted), analysis->clock,
                            restricted < fmax ? "limit due to minimum period restriction" : ""}});
         } else {
+            // Releases up to 7.2 write the frequency as a bare number in MHz.
             report.table("Slow Model Fmax Summary", {"Fmax", "Clock Name"},
-                         {{mhz(restricted), analysis->clock}});
+                         {{fmt::format("{:.2f}", restricted), analysis->clock}});
         }
         const double slack = period - 1000.0 / restricted;
         report.table(

@@ -343,9 +343,13 @@ TEST_F(VendorStage, ConstraintsOfTheProjectsDocumentsAreMergedInProjectOrder) {
     WriteAll(folder / "a.sdc", "a1\n");
     WriteAll(folder / "top.v", "module top;");
     WriteAll(folder / "design_BUILD.sdc", "build\r\n");
+    // The project file lists two documents (relative to its folder); a third is added while it is open.
+    WriteAll(folder / "design.prj", "; Vexlo project\n[Documents]\nConstraints=b.SDC\nSource=top.v\n");
     auto project = hostkit::Projects::instance().open((folder / "design.prj").string());
-    for (const char* doc : {"b.SDC", "top.v", "a.sdc"})
-        project->add_document((folder / doc).string());
+    project->add_document((folder / "a.sdc").string());
+    EXPECT_EQ(project->documents(),
+              (std::vector<std::string>{(folder / "b.SDC").string(), (folder / "top.v").string(),
+                                        (folder / "a.sdc").string()}));
     stage->ProjectChanged(project->path());
     stage->MergeConstraints();
     EXPECT_EQ(stage->ConstraintsFileName(), (folder / "design.sdc").string());

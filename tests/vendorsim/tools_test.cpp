@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -210,8 +211,14 @@ TEST_F(Tools, FitReportCountsTheDesignAgainstTheDevice) {
 }
 
 TEST_F(Tools, TimeQuestFmaxTableHasTheColumnsOfItsRelease) {
-    for (const auto& [version, header] : std::vector<std::pair<std::string, std::string>>{
-             {"5.1", "; Fmax ; Clock Name ;"}, {"10.1", "; Fmax ; Restricted Fmax ; Clock Name ; Note ;"}}) {
+    struct Case {
+        std::string version, header, row; // row: the first data row, blanks collapsed, as a pattern
+    };
+    // Up to 7.2 the frequency is a bare number (the reader of those releases adds " MHz" itself).
+    for (const auto& [version, header, row] :
+         std::vector<Case>{{"5.1", "; Fmax ; Clock Name ;", R"(; [0-9]+\.[0-9][0-9] ; clk ;)"},
+                           {"10.1", "; Fmax ; Restricted Fmax ; Clock Name ; Note ;",
+                            R"(; [0-9]+\.[0-9][0-9] MHz ; [0-9]+\.[0-9][0-9] MHz ; clk ; [a-z ]*;)"}}) {
         ASSERT_EQ(make_project(version, "set_global_assignment -name FMAX_REQUIREMENT \"100 MHz\"\n").status,
                   0);
         ASSERT_EQ(tool(version, "quartus_map", "counter").status, 0);
@@ -222,16 +229,20 @@ TEST_F(Tools, TimeQuestFmaxTableHasTheColumnsOfItsRelease) {
         const auto fmax = report.find("; Slow Model Fmax Summary");
         ASSERT_NE(fmax, std::string::npos) << report;
         // The column heads, blanks between them collapsed: the line after the title's border.
-        const auto head = report.find("\n;", report.find("\n+", fmax + 1)) + 1;
-        std::string heads;
-        for (const char c : report.substr(head, report.find('\n', head) - head)) {
-            if (c != ' ' || (!heads.empty() && heads.back() != ' ')) {
-                heads += c;
+        const auto collapsed_line = [&](size_t at) {
+            std::string text;
+            for (const char c : report.substr(at, report.find('\n', at) - at)) {
+                if (c != ' ' || (!text.empty() && text.back() != ' ')) {
+                    text += c;
+                }
             }
-        }
-        EXPECT_EQ(heads, header) << version << "\n" << report;
+            return text;
+        };
+        const auto head = report.find("\n;", report.find("\n+", fmax + 1)) + 1;
+        EXPECT_EQ(collapsed_line(head), header) << version << "\n" << report;
+        const auto data = report.find("\n;", report.find('\n', head)) + 1;
+        EXPECT_TRUE(std::regex_match(collapsed_line(data), std::regex(row))) << version << "\n" << report;
         EXPECT_LT(fmax, report.find("; Slow Model Setup Summary")) << "Fmax comes before Setup";
-        EXPECT_NE(report.find(" MHz ", fmax), std::string::npos);
     }
 }
 
