@@ -4,6 +4,7 @@
 #include "hostkit/gui_manager.h"
 #include "hostkit/host_object.h"
 #include "hostkit/journal.h"
+#include "hostkit/options_manager.h"
 #include "hostkit/text_files.h"
 #include "hostkit/vendor_tools.h"
 #include "platform/bstr.h"
@@ -60,12 +61,13 @@ public:
             {0x313, Member<&Client::client_folder>},      {0x31F, Member<&Client::server_module>},
             {0x7E1, Member<&Client::registry_count>},     {0x7E2, Member<&Client::registry_item>},
             {0x317, Member<&Client::set_cursor>},         {0x318, Member<&Client::restore_cursor>},
-            {0x32A, Member<&Client::write_text_file>},
+            {0x32A, Member<&Client::write_text_file>},    {0x1ED, Member<&Client::options_manager>},
         };
         return table;
     }
     int32_t application_handle() { return Host::instance().window_handle(); }
     DispatchPtr gui_manager() { return DispatchPtr(&GuiManager::instance()); }
+    DispatchPtr options_manager() { return DispatchPtr(&OptionsManager::instance()); }
     std::string client_folder() { return Host::instance().client_folder(); }
     // A server module by name; empty for a module the host kit does not have.
     DispatchPtr server_module(std::string name) {
