@@ -5,6 +5,7 @@
 #include "hostkit/host_object.h"
 #include "hostkit/journal.h"
 #include "hostkit/options_manager.h"
+#include "hostkit/server_modules.h"
 #include "hostkit/text_files.h"
 #include "hostkit/vendor_tools.h"
 #include "platform/bstr.h"
@@ -62,6 +63,7 @@ public:
             {0x7E1, Member<&Client::registry_count>},     {0x7E2, Member<&Client::registry_item>},
             {0x317, Member<&Client::set_cursor>},         {0x318, Member<&Client::restore_cursor>},
             {0x32A, Member<&Client::write_text_file>},    {0x1ED, Member<&Client::options_manager>},
+            {0x1FB, Member<&Client::start_server>},
         };
         return table;
     }
@@ -72,7 +74,13 @@ public:
     // A server module by name; empty for a module the host kit does not have.
     DispatchPtr server_module(std::string name) {
         if (platform::SameTextIgnoringCase(name, "FPGAFlow")) return fpga_flow_module();
-        return {};
+        return find_server_module(name);
+    }
+    // Servers start with the part of the host kit that brings them: running means registered.
+    bool start_server(std::string name) {
+        const bool running = platform::SameTextIgnoringCase(name, "FPGAFlow") || find_server_module(name);
+        Journal::instance().record("server", name + (running ? " running" : " not available"));
+        return running;
     }
     void set_cursor(int32_t cursor) { Host::instance().set_cursor(cursor); }
     void restore_cursor() { Host::instance().restore_cursor(); }

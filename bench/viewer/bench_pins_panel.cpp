@@ -17,6 +17,9 @@ using namespace tarsen;
 // A picture that keeps the last list it was given, as a view would.
 struct KeepingPainter : TPinViewPainter {
     std::string last;
+    void SetModel(const std::string&, const std::string&) override {}
+    void DrawModel() override {}
+    void RenameSpecifiedPins(const std::string& l) override { last = l; }
     void HighlightPins(const std::string& l) override { last = l; }
     void ShowAllPins() override {}
     void ShowSpecifiedPinsOnly(const std::string& l) override { last = l; }

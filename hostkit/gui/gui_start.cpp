@@ -2,6 +2,7 @@
 // scripts run on the main loop.
 #include "hostkit/gui/dialog_driver.h"
 #include "hostkit/gui/main_window.h"
+#include "hostkit/gui/pin_view_servers.h"
 #include "hostkit/gui_session.h"
 #include "hostkit/host.h"
 #include "hostkit/journal.h"
@@ -61,6 +62,7 @@ void record_qt_message(QtMsgType type, const QMessageLogContext&, const QString&
 class Session : public GuiSession {
 public:
     explicit Session(bool offscreen) : offscreen_(offscreen) {
+        register_pin_view_servers();
         window_.show();
         // The plug-in centres its dialogs on the window behind this handle.
         Host::instance().set_window_handle(static_cast<int32_t>(window_.winId()));

@@ -31,6 +31,11 @@ struct RecordingPainter : TPinViewPainter {
     std::vector<std::string>* log;
     std::string name;
     RecordingPainter(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    void SetModel(const std::string& n, const std::string& f) override {
+        log->push_back(name + " model " + n + " " + f);
+    }
+    void DrawModel() override { log->push_back(name + " draw"); }
+    void RenameSpecifiedPins(const std::string& l) override { log->push_back(name + " labels " + l); }
     void HighlightPins(const std::string& l) override { log->push_back(name + " highlight " + l); }
     void ShowAllPins() override { log->push_back(name + " all"); }
     void ShowSpecifiedPinsOnly(const std::string& l) override { log->push_back(name + " only " + l); }

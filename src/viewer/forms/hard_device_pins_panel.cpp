@@ -5,7 +5,10 @@
 #include "host/gui_manager.h"
 #include "host/options_manager.h"
 #include "host/timer_manager.h"
+#include "viewer/forms/pcb_footprint_painter.h"
 #include "viewer/forms/pin_value_delegate.h"
+#include "viewer/forms/sch_component_painter.h"
+#include "viewer/pin_view_models.h"
 #include "viewer/pins_panel_texts.h"
 
 #include <QAction>
@@ -106,6 +109,10 @@ THardDevicePinsPanel::THardDevicePinsPanel(ITarsenDevice device, IJTagDevice jta
     LoadSettings();
     ApplyColumnVisibility();
     FPanelName = "HardDeviceViewer_PinPanels_" + std::to_string(static_cast<unsigned long long>(winId()));
+    auto footprint = std::make_unique<TPCBFootprintPainter>(Section_PCBFootprint->Content());
+    footprint->RegisterSelectionChangedListener(FDispatch.get());
+    FSchSymbol = std::make_unique<TSchComponentPainter>(Section_SchSymbol->Content(), FDispatch.get());
+    FPCBFootprint = std::move(footprint);
 
     if (JTagDevice.Assigned()) {
         BSDLEntity = IBSDLEntity(JTagDevice.Entity());
@@ -580,17 +587,60 @@ void THardDevicePinsPanel::SetState_Controls() {
 }
 
 void THardDevicePinsPanel::RefreshPictures() {
-    // The pictures and their not-found notices: the painters fill this in when they exist.
     const std::string reference = FDeviceInformation.Assigned() ? FDeviceInformation.GetDeviceName() : "";
     const std::string library = FDeviceInformation.Assigned() ? FDeviceInformation.GetLibraryName() : "";
-    Panel_SchNotFound->setText(Q("Schematic symbol with library reference " + reference +
-                                 " cannot be found in installed libraries. Please install library " +
-                                 library + " and click here to try again."));
-    Panel_PCBNotFound->setText(Q("Footprint model with library reference " + reference +
-                                 " cannot be found in installed libraries. Please install library " +
-                                 library + " and click here to try again."));
-    Panel_SchNotFound->setVisible(FSchLibraryPath.empty());
-    Panel_PCBNotFound->setVisible(FFootprintName.empty() || FDatafilePath.empty());
+    if (FSchLibraryPath.empty() || FFootprintName.empty() || FDatafilePath.empty()) {
+        const IIntegratedLibraryManager manager = HostIntegratedLibraryManager();
+        if (CheckBox_AutoInstall->isChecked())
+            InstallComponentLibrary(manager, library,
+                                    FDeviceInformation.Assigned() ? FDeviceInformation.GetVendorName() : "",
+                                    HostLibraryFolder());
+        const TPinViewModels models = ResolvePinViewModels(manager, library, reference);
+        FSchLibraryPath = models.SymbolLibraryPath;
+        FFootprintName = models.FootprintName;
+        FDatafilePath = models.DatafilePath;
+    }
+    const std::string tail = " cannot be found in installed libraries. Please install library " + library +
+                             " and click here to try again.";
+    Panel_SchNotFound->setText(Q("Schematic symbol with library reference " + reference + tail));
+    Panel_PCBNotFound->setText(Q("Footprint model with library reference " + reference + tail));
+
+    // The pins with an FPGA port, by numeric number in numeric-map order, and their port names.
+    std::vector<std::string> assigned;
+    std::vector<std::pair<std::string, std::string>> labels;
+    for (const auto& [number, link] : FLinks.ByDesignator_Numeric())
+        if (!link->NetName_FPGA.empty()) {
+            assigned.push_back(number);
+            labels.emplace_back(number, link->NetName_FPGA);
+        }
+    const std::string assignedList = JoinPinList(assigned);
+    const bool hideUnassigned = CheckBox_HideUnassigned->isChecked();
+
+    const bool haveSymbol = !FSchLibraryPath.empty();
+    Panel_SchNotFound->setVisible(!haveSymbol);
+    if (FSchSymbol) {
+        if (haveSymbol) {
+            FSchSymbol->Show();
+            FSchSymbol->SetModel(reference, FSchLibraryPath);
+            FSchSymbol->DrawModel();
+            if (hideUnassigned) FSchSymbol->ShowSpecifiedPinsOnly(assignedList);
+            FSchSymbol->RenameSpecifiedPins(JoinLabelList(labels));
+        } else {
+            FSchSymbol->Hide();
+        }
+    }
+    const bool haveFootprint = !FFootprintName.empty() && !FDatafilePath.empty();
+    Panel_PCBNotFound->setVisible(!haveFootprint);
+    if (FPCBFootprint) {
+        if (haveFootprint) {
+            FPCBFootprint->Show();
+            FPCBFootprint->SetModel(FFootprintName, FDatafilePath);
+            FPCBFootprint->DrawModel();
+            if (hideUnassigned) FPCBFootprint->ShowSpecifiedPinsOnly(assignedList);
+        } else {
+            FPCBFootprint->Hide();
+        }
+    }
 }
 
 void THardDevicePinsPanel::WriteValue(QTreeWidgetItem* row, int32_t value) {
