@@ -1,5 +1,8 @@
 #include "hostkit/device_manager.h"
 
+#include "hostkit/journal.h"
+#include "hostkit/workspace.h"
+
 #include "platform/dispatch_call.h"
 #include "platform/files.h"
 
@@ -154,6 +157,7 @@ DeviceManager::DeviceManager() : TableObject("DeviceManager"), family_manager_(m
 
 const DispatchTable<DeviceManager>& DeviceManager::members() {
     static const DispatchTable<DeviceManager> table = {
+        {0x7B0C1, Member<&DeviceManager::browse_device>},
         {0x7B0C2, Member<&DeviceManager::device_by_name>},
         {0x7B0CE, Member<&DeviceManager::family_manager>},
     };
@@ -162,6 +166,24 @@ const DispatchTable<DeviceManager>& DeviceManager::members() {
 
 DispatchPtr DeviceManager::family_manager() {
     return DispatchPtr(family_manager_.get());
+}
+
+bool DeviceManager::browse_device(std::string name, std::string mode) {
+    Journal::instance().record("devicemanager", "browse " + name + " " + mode);
+    DispatchPtr information = device(name);
+    OutputView& output = Workspace::instance().output();
+    if (!information) {
+        output.write_line("Device manager: no device \"" + name + "\"", false, false);
+        return false;
+    }
+    IDispatch* d = information.get();
+    output.write_line("Device manager: " + name + " (" + mode + ")", false, false);
+    output.write_line("  " + com::Call<std::string>(d, 0x7AE55), false, false);
+    output.write_line("  Family: " + com::Call<std::string>(d, 0x7AE56) + ", vendor " +
+                          com::Call<std::string>(d, 0x7AE6F) + ", package " +
+                          com::Call<std::string>(d, 0x7AE61),
+                      false, false);
+    return true;
 }
 
 DispatchPtr DeviceManager::device_by_name(std::string name) {

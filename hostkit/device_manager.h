@@ -56,6 +56,9 @@ public:
 
     com::DispatchPtr family_manager();                 // 7B0CE
     com::DispatchPtr device_by_name(std::string name); // 7B0C2: the device's information, empty when unknown
+    // 7B0C1: shows a device's information (in the output view) for a mode such as "Mode=Browse"; false
+    // for a device the manager does not know.
+    bool browse_device(std::string name, std::string mode);
 
     // Every device the plug-in offers, under the name its driver answers (7AE54). Returns the count.
     int add_plugin_devices(const Plugin& plugin);

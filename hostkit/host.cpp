@@ -6,8 +6,11 @@
 #include "hostkit/journal.h"
 #include "hostkit/options_manager.h"
 #include "hostkit/server_modules.h"
+#include "hostkit/process_launcher.h"
 #include "hostkit/text_files.h"
+#include "hostkit/timer_manager.h"
 #include "hostkit/vendor_tools.h"
+#include "hostkit/workbench.h"
 #include "platform/bstr.h"
 #include "platform/files.h"
 
@@ -64,12 +67,23 @@ public:
             {0x317, Member<&Client::set_cursor>},         {0x318, Member<&Client::restore_cursor>},
             {0x32A, Member<&Client::write_text_file>},    {0x1ED, Member<&Client::options_manager>},
             {0x1FB, Member<&Client::start_server>},
+            {0x1EB, Member<&Client::timer_manager>},
+            {0x1EC, Member<&Client::workbench>},          {0x271, Member<&Client::launch_process>},
+            {0x34C, Member<&Client::display_text>},
         };
         return table;
     }
     int32_t application_handle() { return Host::instance().window_handle(); }
     DispatchPtr gui_manager() { return DispatchPtr(&GuiManager::instance()); }
     DispatchPtr options_manager() { return DispatchPtr(&OptionsManager::instance()); }
+    DispatchPtr timer_manager() { return DispatchPtr(&TimerManager::instance()); }
+    DispatchPtr workbench() { return DispatchPtr(&Workbench::instance()); }
+    // The document view argument is not used by any process the host kit runs.
+    void launch_process(std::string process, std::string& parameters, DispatchPtr /*view*/) {
+        ProcessLauncher::instance().launch(process, parameters);
+    }
+    // A project is shown by its file name.
+    std::string display_text(std::string path) { return platform::ExtractFileName(path); }
     std::string client_folder() { return Host::instance().client_folder(); }
     // A server module by name; empty for a module the host kit does not have.
     DispatchPtr server_module(std::string name) {
@@ -114,6 +128,9 @@ void Host::reset() {
     client_.reset();
     VendorToolManager::instance().reset();
     DeviceManager::instance().reset();
+    TimerManager::instance().reset();
+    ProcessLauncher::instance().reset();
+    Workbench::instance().reset();
 }
 
 void Host::set_application_folder(const std::string& folder) {

@@ -1,6 +1,7 @@
 #include "hostkit/message_loop.h"
 
 #include "hostkit/journal.h"
+#include "hostkit/timer_manager.h"
 
 namespace hostkit {
 
@@ -33,6 +34,7 @@ void MessageLoop::post_repeating(std::function<bool()> step) {
 
 void MessageLoop::process_messages() {
     ++message_passes_;
+    TimerManager::instance().run_due();
     if (queue_.empty()) return; // the common case while a tool runs: nothing to do, nothing to record
     std::deque<Message> now;
     now.swap(queue_);

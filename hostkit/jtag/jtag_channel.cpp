@@ -296,7 +296,8 @@ JtagPort::JtagPort(std::string cable_name)
     : TableObject<JtagPort>("JTagPort"), cable_name_(std::move(cable_name)) {}
 
 const DispatchTable<JtagPort>& JtagPort::members() {
-    static const DispatchTable<JtagPort> table = {{1, Member<&JtagPort::GetName>}};
+    static const DispatchTable<JtagPort> table = {{1, Member<&JtagPort::GetName>},
+                                                  {2, Member<&JtagPort::GetNumber>}};
     return table;
 }
 

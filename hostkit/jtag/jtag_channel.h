@@ -125,6 +125,8 @@ public:
     static const com::DispatchTable<JtagPort>& members();
     // Own members: 1 the cable's name ("sim", "remote_bitbang://HOST:PORT").
     std::string GetName() { return cable_name_; }
+    // 2 the port's number: a channel has one port, number 0.
+    int32_t GetNumber() { return 0; }
 
 private:
     std::string cable_name_;

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/guids.h"
 #include "platform/host_services.h"
+#include "viewer/instrument_view.h"
 #include "viewer/rack_form.h"
 
 #include <iterator>
@@ -552,11 +553,13 @@ std::unique_ptr<TRackForm> TTarsenDriver::CreateRackForm() {
                                  "Error", platform::MB_OK);
         return nullptr;
     }
-    return CreateHardDeviceViewerForm(FTarsenDevice.Ptr(), device.Ptr());
+    std::unique_ptr<TRackForm> form = CreateHardDeviceViewerForm(FTarsenDevice.Ptr(), device.Ptr());
+    form->SetState_Controls();
+    return form;
 }
 
-DispatchPtr TTarsenDriver::RackViewClass(TRackForm& /*form*/) {
-    return {};
+DispatchPtr TTarsenDriver::RackViewClass(TRackForm& form) {
+    return MakeRackInstrumentView(&form);
 }
 
 // ---- processor information

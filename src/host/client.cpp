@@ -35,6 +35,18 @@ bool ForEachPluginRegistryFolder(const std::function<bool(const std::string&)>& 
     return false;
 }
 
+void HostLaunchProcess(const std::string& process, const std::string& parameters) {
+    THostObject client = HostClient();
+    if (!client.Assigned()) return;
+    std::string text = parameters;
+    client.Call(0x271, process, com::Ref(text), static_cast<com::IDispatch*>(nullptr));
+}
+
+std::string HostDisplayTextForPath(const std::string& path) {
+    THostObject client = HostClient();
+    return client.Assigned() ? client.Call<std::string>(0x34C, path) : path;
+}
+
 void HostSetCursor(int32_t cursor) {
     THostObject client = HostClient();
     if (client.Assigned()) client.Call(0x317, cursor);

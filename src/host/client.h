@@ -22,6 +22,11 @@ THostObject HostServerModule(const std::string& name);
 constexpr int32_t kCursor_HourGlass = -11;
 void HostSetCursor(int32_t cursor);
 void HostRestoreCursor();
+// Starts a host process by name with its parameter text (member 271; the text is passed by reference and
+// whatever the host writes back is ignored) and no document view. Nothing happens without a client.
+void HostLaunchProcess(const std::string& process, const std::string& parameters);
+// The client's display text for a project path (member 34C); the path itself without a client.
+std::string HostDisplayTextForPath(const std::string& path);
 // Walks the folders of the registered plug-ins that are not excluded, in registry order, each ending in
 // '/', until `visit` answers true; returns whether it did.
 bool ForEachPluginRegistryFolder(const std::function<bool(const std::string&)>& visit);

@@ -34,6 +34,9 @@ const char* TapStateName(int32_t state); // "UNDEFINED" ... "IRUPDATE"; "" out o
 
 class IJTagDevice;
 
+// The cable port's number (member 2 of the port GetPort answers; our choice).
+constexpr com::DISPID kJtagPort_Number = 2;
+
 class IJTagChannel : public THostObject {
 public:
     using THostObject::THostObject;

@@ -43,6 +43,12 @@ void ProcessPaintMessages() {
     if (auto entry = FindHostFunction<void()>("user32.dll", "ProcessPaintMessages")) entry();
 }
 
+void SendWindowMessage(long long window, unsigned message, long long first, long long second) {
+    using Entry = long long(void* window, unsigned message, unsigned long long first, long long second);
+    if (auto entry = FindHostFunction<Entry>("user32.dll", "SendMessageW"))
+        entry(reinterpret_cast<void*>(window), message, static_cast<unsigned long long>(first), second);
+}
+
 void SetOwnerWindow(long long handle) {
     ownerWindow = handle;
 }

@@ -22,6 +22,10 @@ void ShowMessageBox(const std::string& text, const std::string& caption, unsigne
 // the way stays posted. Done by the host's message loop ("ProcessPaintMessages"); nothing without one.
 void ProcessPaintMessages();
 
+// Sends a window message to a window of the host and waits for it to be handled ("SendMessageW" of the
+// host, window handle, message, first and second parameter). Nothing happens without one.
+void SendWindowMessage(long long window, unsigned message, long long first, long long second);
+
 // The window that owns the library's windows (the host application's, when known).
 void SetOwnerWindow(long long handle);
 long long OwnerWindow();
