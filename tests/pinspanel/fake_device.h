@@ -55,6 +55,8 @@ public:
             {0x7AE54, Member<&FakeDeviceInformation::name>},
             {0x7AE58, Member<&FakeDeviceInformation::library>},
             {0x7AE6F, Member<&FakeDeviceInformation::vendor>},
+            {0x7AE56, Member<&FakeDeviceInformation::family>},
+            {0x7AE6D, Member<&FakeDeviceInformation::bsdl_file>},
         };
         return table;
     }
@@ -63,6 +65,9 @@ public:
     std::string name() { return "FAKE1"; }
     std::string library() { return "Fake.SchLib"; }
     std::string vendor() { return "Fake"; }
+    std::string family() { return "FakeFamily"; }
+    std::string bsdl_file() { return bsdl_file_name; }
+    std::string bsdl_file_name = "FAKE1.bsd";
 
 private:
     std::vector<com::ComPtr<FakeDevicePin>> pins_;

@@ -9,6 +9,8 @@
 #include "hostkit/host.h"
 #include "hostkit/jtag/jtag_session.h"
 #include "hostkit/library_manager.h"
+#include "jtagsim/arria_package.h"
+#include "jtagsim/bitstream.h"
 #include "pin_view_servers.h"
 #include "symbol_unit_view.h"
 #include "viewer/forms/hard_device_pins_panel.h"
@@ -22,6 +24,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
 
 using namespace tarsen;
 
@@ -116,6 +121,63 @@ TEST_F(PinPictures, MissingLibraryShowsTheNoticesAndAClickRetries) {
     EXPECT_FALSE(panel->Panel_SchNotFound->isVisible());
     EXPECT_FALSE(panel->Panel_PCBNotFound->isVisible());
     EXPECT_EQ(Footprint()->footprint().pads.size(), 358u);
+}
+
+// A blinking LED: a two-bit counter on the first two output balls, clocked from the fifth.
+jtagsim::Netlist Blinker(const jtagsim::ArriaPackage& package, std::vector<std::string>& balls) {
+    using namespace jtagsim;
+    for (const auto& cell : package.cells)
+        if (cell.role == CellRole::Output && cell.ball >= 0 && balls.size() < 3)
+            balls.push_back(package.balls[static_cast<size_t>(cell.ball)]);
+    Netlist n;
+    NetId clk = n.add_net("clk"), q0 = n.add_net("q0"), q1 = n.add_net("q1");
+    NetId d0 = n.add_net("d0"), d1 = n.add_net("d1");
+    n.cells.push_back({GateKind::Not, {q0}, d0, std::nullopt});
+    n.cells.push_back({GateKind::Xor, {q1, q0}, d1, std::nullopt});
+    n.cells.push_back({GateKind::DffP, {d0, clk}, q0, std::nullopt});
+    n.cells.push_back({GateKind::DffP, {d1, clk}, q1, std::nullopt});
+    n.ports.push_back({"led[0]", PortDirection::Output, balls[0], q0});
+    n.ports.push_back({"led[1]", PortDirection::Output, balls[1], q1});
+    n.ports.push_back({"clk", PortDirection::Input, balls[2], clk});
+    n.clock_port = 2;
+    n.clock_hz = 3'000;
+    return n;
+}
+
+TEST_F(PinPictures, ARunningDesignsLedTogglesInTheListTheSymbolAndTheFootprint) {
+    const auto& package = *jtagsim::find_arria_package("EP2AGX45CU17");
+    std::vector<std::string> balls;
+    jtagsim::Bitstream stream;
+    stream.idcode = package.idcode;
+    stream.netlist = Blinker(package, balls);
+    const auto bytes = jtagsim::write_bitstream(stream);
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("pins_panel_blinker_" + std::to_string(::getpid()) + ".rbf"))
+                                 .string();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const ITarsenDevice device(com::DispatchPtr(session.host_device(0)));
+    ASSERT_GT(device.Program(file), 0);
+    std::filesystem::remove(file);
+    ASSERT_EQ(device.State(), 2);
+
+    MakePanel();
+    const TScanPinLink* led = panel->Links().FindByDesignator(balls[1]);
+    ASSERT_NE(led, nullptr);
+    std::set<QString> shown;
+    std::set<bool> onFootprint, onSymbol;
+    for (int pass = 0; pass < 24; ++pass) {
+        QTest::mouseClick(panel->Button_Update, Qt::LeftButton);
+        shown.insert(panel->RowOf(*led)->text(ePinsColumn_Value));
+        onFootprint.insert(Footprint()->marks().highlighted(balls[1]));
+        bool anyPart = false;
+        for (hostkit::SymbolUnitView* view : hostkit::live_symbol_views())
+            anyPart = anyPart || view->marks().highlighted(balls[1]);
+        onSymbol.insert(anyPart);
+    }
+    EXPECT_GE(shown.size(), 2u) << "the LED's level moves in the list";
+    EXPECT_EQ(onFootprint, (std::set<bool>{false, true}));
+    EXPECT_EQ(onSymbol, (std::set<bool>{false, true}));
 }
 
 } // namespace

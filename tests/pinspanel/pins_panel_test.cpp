@@ -15,8 +15,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "controls/banded_tree_list.h"
 #include "controls/collapse_section.h"
@@ -351,6 +355,41 @@ TEST_F(PinsPanel, SelectionsCrossProbeBetweenListAndPictures) {
     com::Call(panel->Dispatch(), kModelEditorSelectionListener_PinsSelected, std::string(""));
     EXPECT_TRUE(tree()->selectedItems().isEmpty());
     EXPECT_EQ(log, (std::vector<std::string>{"sym selected "}));
+}
+
+TEST_F(PinsPanel, BSDLInformationIsOfferedOnlyWhenTheDevicesFileExists) {
+    MakePanel();
+    EXPECT_FALSE(panel->Button_BSDLInformation->isEnabled()) << "FAKE1.bsd is nowhere";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("pins_panel_" + std::to_string(::getpid()) + ".bsd");
+    std::ofstream(file) << "entity FAKE1 is end FAKE1;";
+    info->bsdl_file_name = file.string();
+    panel->hide();
+    panel->show();
+    EXPECT_TRUE(panel->Button_BSDLInformation->isEnabled());
+    std::filesystem::remove(file);
+}
+
+TEST_F(PinsPanel, PinListsFromAPictureWithUnknownRepeatedOrManyNumbersSelectWhatExists) {
+    MakePanel();
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += "," + std::to_string(i % 5000 + 1000);
+    const std::vector<std::pair<std::string, std::vector<TScanPin*>>> cases = {
+        {",77,X9,,1", {led}},
+        {",2,2,02", {sw}},
+        {many + ",10", {gnd}},
+        {"", {}},
+    };
+    for (const auto& [list, expected] : cases) {
+        log.clear();
+        panel->SelectPinsFromFootprint(list);
+        std::vector<TScanPin*> selected;
+        for (TScanPin* pin : {led, sw, clk, gnd})
+            if (row(pin)->isSelected()) selected.push_back(pin);
+        EXPECT_EQ(selected, expected) << list.substr(0, 40);
+        EXPECT_EQ(log, (std::vector<std::string>{"sym selected " + list}));
+    }
 }
 
 TEST_F(PinsPanel, WithoutAnEntityThePanelIsEmptyAndUsable) {

@@ -1,5 +1,6 @@
 #include "viewer/forms/hard_device_pins_panel.h"
 
+#include "bsdl/bsdl_entity.h"
 #include "controls/banded_tree_list.h"
 #include "controls/collapse_section.h"
 #include "host/gui_manager.h"
@@ -780,6 +781,23 @@ void THardDevicePinsPanel::SetPainters(std::unique_ptr<TPinViewPainter> symbol,
                                        std::unique_ptr<TPinViewPainter> footprint) {
     FSchSymbol = std::move(symbol);
     FPCBFootprint = std::move(footprint);
+}
+
+bool THardDevicePinsPanel::BSDLFileExists() const {
+    if (!FDeviceInformation.Assigned()) return false;
+    const std::string path = TBSDLEntity::DetermineFullPath(FDeviceInformation.GetBSDLFilename(),
+                                                            FDeviceInformation.GetVendorName(),
+                                                            FDeviceInformation.GetFamilyName());
+    return !TBSDLEntity::FindFullBSDLPath(path).empty();
+}
+
+void THardDevicePinsPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    try {
+        Button_BSDLInformation->setEnabled(BSDLFileExists());
+    } catch (const std::exception&) {
+        Button_BSDLInformation->setEnabled(false); // a device that cannot say where its file is
+    }
 }
 
 void THardDevicePinsPanel::SetVisible() {

@@ -107,6 +107,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QTreeWidget* Tree() const;
@@ -131,6 +132,7 @@ private:
     std::vector<TScanPinLink*> SelectedLinks() const;
     std::vector<QTreeWidgetItem*> PinRows() const;
     void RefreshPictures();
+    bool BSDLFileExists() const;
     void WriteValue(QTreeWidgetItem* row, int32_t value);
 
     std::unique_ptr<TPinsPanelDispatch> FDispatch; // the three delegates behind one identity
