@@ -22,13 +22,26 @@ const DispatchTable<GuiManager>& GuiManager::members() {
     static const DispatchTable<GuiManager> table = {
         {0xA7, Member<&GuiManager::show_panel>},
         {0xAA, Member<&GuiManager::set_status_bar_text>},
+        {0xA8, Member<&GuiManager::set_panel_size>},
     };
     return table;
 }
 
 void GuiManager::show_panel(std::string panel_name, bool visible) {
     Journal::instance().record("panel", panel_name + (visible ? " shown" : " hidden"));
-    panels_[std::move(panel_name)] = visible;
+    panels_[panel_name] = visible;
+    if (on_show_panel) on_show_panel(panel_name, visible);
+}
+
+void GuiManager::set_panel_size(std::string panel_name, int32_t width, int32_t height) {
+    Journal::instance().record("panel",
+                               panel_name + " size " + std::to_string(width) + "x" + std::to_string(height));
+    sizes_[std::move(panel_name)] = {width, height};
+}
+
+std::pair<int32_t, int32_t> GuiManager::panel_size(const std::string& panel_name) const {
+    const auto it = sizes_.find(panel_name);
+    return it == sizes_.end() ? std::pair<int32_t, int32_t>{0, 0} : it->second;
 }
 
 void GuiManager::set_status_bar_text(int32_t panel, std::string text) {
@@ -61,6 +74,7 @@ void GuiManager::reset() {
     status_.clear();
     status_history_.clear();
     panels_.clear();
+    sizes_.clear();
 }
 
 } // namespace hostkit

@@ -5,8 +5,8 @@
 #include "hostkit/host_object.h"
 #include "hostkit/journal.h"
 #include "hostkit/options_manager.h"
-#include "hostkit/server_modules.h"
 #include "hostkit/process_launcher.h"
+#include "hostkit/server_modules.h"
 #include "hostkit/text_files.h"
 #include "hostkit/timer_manager.h"
 #include "hostkit/vendor_tools.h"
@@ -66,10 +66,10 @@ public:
             {0x7E1, Member<&Client::registry_count>},     {0x7E2, Member<&Client::registry_item>},
             {0x317, Member<&Client::set_cursor>},         {0x318, Member<&Client::restore_cursor>},
             {0x32A, Member<&Client::write_text_file>},    {0x1ED, Member<&Client::options_manager>},
-            {0x1FB, Member<&Client::start_server>},
-            {0x1EB, Member<&Client::timer_manager>},
+            {0x1FB, Member<&Client::start_server>},       {0x1EB, Member<&Client::timer_manager>},
             {0x1EC, Member<&Client::workbench>},          {0x271, Member<&Client::launch_process>},
-            {0x34C, Member<&Client::display_text>},
+            {0x34C, Member<&Client::display_text>},       {0x2A1, Member<&Client::register_view>},
+            {0x2A2, Member<&Client::find_view>},          {0x2A3, Member<&Client::unregister_view>},
         };
         return table;
     }
@@ -89,6 +89,15 @@ public:
     DispatchPtr server_module(std::string name) {
         if (platform::SameTextIgnoringCase(name, "FPGAFlow")) return fpga_flow_module();
         return find_server_module(name);
+    }
+    void register_view(std::string name, DispatchPtr view) {
+        Journal::instance().record("view", "registered " + name);
+        register_server_view(name, std::move(view));
+    }
+    DispatchPtr find_view(std::string name) { return find_server_view(name); }
+    void unregister_view(std::string name) {
+        Journal::instance().record("view", "unregistered " + name);
+        unregister_server_view(name);
     }
     // Servers start with the part of the host kit that brings them: running means registered.
     bool start_server(std::string name) {

@@ -215,14 +215,18 @@ TEST_F(ViewerForm, ProjectDetailsLine) {
     EXPECT_EQ(form->Label_Status->text(), " / Board");
 }
 
-TEST_F(ViewerForm, PinsPanelButtonShowsNothingWithoutAPanel) {
+TEST_F(ViewerForm, PinsPanelButtonShowsThePanelAndHidingTheViewerHidesIt) {
     auto form = Make();
     form->show();
-    const auto before = QApplication::topLevelWidgets().size();
+    ASSERT_NE(form->PinStatesPanel(), nullptr);
+    QWidget* panel = form->PinStatesPanel()->Widget();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
     QTest::mouseClick(form->Button_ShowPinsState, Qt::LeftButton);
-    EXPECT_EQ(form->PinStatesPanel(), nullptr);
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(Launches().empty());
+    form->Hidden();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(ViewerForm, TimerCallsReachTheFormThroughItsIdentityOtherCallsAreNotImplemented) {

@@ -3,9 +3,11 @@
 #include "bsdl/bsdl_entity.h"
 #include "controls/banded_tree_list.h"
 #include "controls/collapse_section.h"
+#include "host/client.h"
 #include "host/gui_manager.h"
 #include "host/options_manager.h"
 #include "host/timer_manager.h"
+#include "viewer/forms/hard_device_pins_panel_view.h"
 #include "viewer/forms/pcb_footprint_painter.h"
 #include "viewer/forms/pin_value_delegate.h"
 #include "viewer/forms/sch_component_painter.h"
@@ -139,6 +141,13 @@ THardDevicePinsPanel::THardDevicePinsPanel(ITarsenDevice device, IJTagDevice jta
 }
 
 THardDevicePinsPanel::~THardDevicePinsPanel() {
+    if (FView) { // the destroy routine: the host forgets the view
+        FView->Detach();
+        THostObject client = HostClient();
+        if (client.Assigned() && client.Call<com::DispatchPtr>(0x2A2, FPanelName))
+            client.Call(0x2A3, FPanelName);
+        FView.reset();
+    }
     SaveSettings();
     if (!FOwnTimer) {
         ITimerManager timers = CaptureTimers();
@@ -781,6 +790,16 @@ void THardDevicePinsPanel::SetPainters(std::unique_ptr<TPinViewPainter> symbol,
                                        std::unique_ptr<TPinViewPainter> footprint) {
     FSchSymbol = std::move(symbol);
     FPCBFootprint = std::move(footprint);
+}
+
+void THardDevicePinsPanel::RegisterView() {
+    THostObject client = HostClient();
+    if (!client.Assigned() || FView) return;
+    FView = com::ComPtr<THardDevicePinsPanelView>(TReferencedObject::Create<THardDevicePinsPanelView>(this));
+    client.Call(0x2A1, FPanelName, static_cast<com::IDispatch*>(FView.get()));
+    IGUIManager gui = HostGUIManager();
+    if (gui.Assigned())
+        gui.Call(0xA8, FPanelName, int32_t(GetPreferredWidth()), int32_t(GetPreferredHeight()));
 }
 
 bool THardDevicePinsPanel::BSDLFileExists() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jtag/jtag_holders.h"
+#include "viewer/forms/pins_panel_slot.h"
 #include "viewer/pin_view_painter.h"
 #include "viewer/pins_panel_columns.h"
 #include "viewer/pins_panel_delegates.h"
@@ -34,15 +35,26 @@ namespace tarsen {
 class TBandedTreeList;
 class TCollapseSection;
 
-class THardDevicePinsPanel : public QWidget {
+class THardDevicePinsPanelView;
+
+class THardDevicePinsPanel : public QWidget, public TViewerPinsPanel {
 public:
     THardDevicePinsPanel(ITarsenDevice device, IJTagDevice jtagDevice, QWidget* parent = nullptr);
     ~THardDevicePinsPanel() override;
 
-    void SetProjectDetails(const std::string& projectPath, const std::string& target);
-    void SetState_Controls();
-    void SetVisible();
-    void SetHidden();
+    void SetProjectDetails(const std::string& projectPath, const std::string& target) override;
+    void SetState_Controls() override;
+    void SetVisible() override;
+    void SetHidden() override;
+    // The design links' notifications and net live update come with the design links; until then the
+    // panel keeps the last notification and links no nets.
+    void ReceiveNotification(com::DispatchPtr notification) override {
+        FPrevNotification = std::move(notification);
+    }
+    bool LiveUpdateNet(com::DispatchPtr, bool) override { return false; }
+    QWidget* Widget() override { return this; }
+    // The host's view of this panel, registered with the client under PanelName() by the create routine.
+    void RegisterView();
     int GetPreferredWidth() const;
     int GetPreferredHeight() const;
 
@@ -163,6 +175,8 @@ private:
     bool FTimerEnabled = false;
     QTimer* FOwnTimer = nullptr; // the capture timer when the host has no timer manager
     std::unique_ptr<TPinViewPainter> FSchSymbol, FPCBFootprint;
+    com::DispatchPtr FPrevNotification;
+    com::ComPtr<THardDevicePinsPanelView> FView;
 };
 
 } // namespace tarsen
