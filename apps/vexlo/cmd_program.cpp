@@ -106,7 +106,16 @@ void run_program(Context& context, const ProgramOptions& o) {
     }
 
     auto runner = hostkit::make_object<hostkit::FlowRunner>();
-    const int32_t result = runner->run(flow.get(), hostkit::FlowRequest::run);
+    // The download routine lets a host error outside its reset and program requests surface (the
+    // state check after the stream, say, when the connection breaks there): it ends the command after
+    // what the download said.
+    std::optional<com::DispatchError> failure;
+    int32_t result = 0;
+    try {
+        result = runner->run(flow.get(), hostkit::FlowRequest::run);
+    } catch (const com::DispatchError& e) {
+        failure = e;
+    }
     hostkit::PercentProgress::instance().set_display(nullptr);
     const std::vector<std::string> boxes = hostkit::Journal::instance().lines("messagebox");
     if (!context.json) {
@@ -117,6 +126,7 @@ void run_program(Context& context, const ProgramOptions& o) {
             fmt::print("{}\n", box_line(b));
         std::fflush(stdout);
     }
+    if (failure) device_call_failed(target, "download", *failure);
     const int32_t state = device_call<int32_t>(target, 0x7AFEB, "state query");
 
     if (context.json) {

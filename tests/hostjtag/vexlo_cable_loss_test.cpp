@@ -36,10 +36,15 @@ public:
     }
     ~CuttingProxy() {
         stop_ = true;
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
         ::close(listener_);
     }
     std::string address() const { return "remote_bitbang://127.0.0.1:" + std::to_string(port_); }
+    // What the client sent through, once the connection has ended.
+    uint64_t forwarded() {
+        if (thread_.joinable()) thread_.join();
+        return forwarded_;
+    }
 
 private:
     static sockaddr_in loopback(int port) {
@@ -59,8 +64,8 @@ private:
         const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a = loopback(upstream_);
         if (::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-            uint64_t forwarded = 0;
             char buffer[4096];
+            uint64_t& forwarded = forwarded_;
             while (!stop_ && forwarded < cut_after_) {
                 pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
                 if (::poll(p, 2, 20) <= 0) continue;
@@ -82,33 +87,63 @@ private:
 
     int upstream_;
     uint64_t cut_after_;
+    uint64_t forwarded_ = 0;
     int listener_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
-TEST(VexloCableLoss, ProgramSaysTheDownloadFailedAndNamesTheLostConnection) {
-    hostjtag_test::JtagsimServer server("EP2AGX45CU17C4");
-    const std::string file =
+class VexloCableLoss : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const CommandRun made = vexlo_test::RunCommand(
+            std::string(TARSEN_BUILD_DIR) + "/jtagsim bitstream --device EP2AGX45CU17 --size 200000 --out " +
+            file_ + " 2>&1");
+        ASSERT_EQ(made.status, 0) << made.output;
+    }
+    void TearDown() override { std::filesystem::remove(file_); }
+    CommandRun Program(const CuttingProxy& proxy) {
+        return Vexlo("program " + file_ + " --no-progress --chain EP2AGX45CU17C4 --cable " + proxy.address());
+    }
+
+    hostjtag_test::JtagsimServer server_{"EP2AGX45CU17C4"};
+    const std::string file_ =
         (std::filesystem::temp_directory_path() / ("cable_loss_" + std::to_string(::getpid()) + ".rbf"))
             .string();
-    const CommandRun made = vexlo_test::RunCommand(
-        std::string(TARSEN_BUILD_DIR) + "/jtagsim bitstream --device EP2AGX45CU17 --size 200000 --out " +
-        file + " 2>&1");
-    ASSERT_EQ(made.status, 0) << made.output;
+};
+
+TEST_F(VexloCableLoss, ProgramSaysTheDownloadFailedAndNamesTheLostConnection) {
     // Enough for finding the chain and starting the download; cut well inside the bitstream's 3.2 MB of
     // requests.
-    CuttingProxy proxy(server.port(), 1000000);
-
-    const CommandRun run =
-        Vexlo("program " + file + " --no-progress --chain EP2AGX45CU17C4 --cable " + proxy.address());
-    std::filesystem::remove(file);
+    CuttingProxy proxy(server_.port(), 1000000);
+    const CommandRun run = Program(proxy);
     EXPECT_NE(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("Error: Failed To Program Device:"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("the connection to " + proxy.address() + " was lost"), std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("is the cable still there"), std::string::npos) << run.output;
+}
+
+TEST_F(VexloCableLoss, ACutAfterTheStreamStillNamesTheLostConnection) {
+    // An uncut run through the proxy tells how much a whole download sends.
+    uint64_t whole = 0;
+    {
+        CuttingProxy counting(server_.port(), UINT64_MAX);
+        const CommandRun run = Program(counting);
+        ASSERT_EQ(run.status, 0) << run.output;
+        whole = counting.forwarded();
+    }
+    // Cut where only the state checks after the bitstream are left: the stream went through, the
+    // routine's own check of the state breaks.
+    for (const uint64_t before_end : {4000, 30000}) {
+        CuttingProxy proxy(server_.port(), whole - before_end);
+        const CommandRun run = Program(proxy);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("the connection to " + proxy.address() + " was lost"), std::string::npos)
+            << before_end << ": " << run.output;
+        EXPECT_EQ(run.output.find("failed with status"), std::string::npos) << run.output;
+    }
 }
 
 } // namespace
