@@ -17,7 +17,8 @@ extern char** environ;
 
 namespace hostjtag_test {
 
-JtagsimServer::JtagsimServer(const std::string& chain, int time_limit_s, bool with_xvc) {
+JtagsimServer::JtagsimServer(const std::string& chain, int time_limit_s, bool with_xvc,
+                             const std::vector<std::string>& extra) {
     port_file_ = "/tmp/hostjtag_jtagsim_" + std::to_string(::getpid()) + "_" +
                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".ports";
     const std::string program = std::string(TARSEN_BUILD_DIR) + "/jtagsim";
@@ -26,6 +27,7 @@ JtagsimServer::JtagsimServer(const std::string& chain, int time_limit_s, bool wi
         "127.0.0.1:0", "--port-file", port_file_, "--time-limit", std::to_string(time_limit_s),
         "--quiet"};
     if (with_xvc) args.insert(args.end(), {"--xvc", "127.0.0.1:0"});
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

@@ -4,14 +4,17 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace hostjtag_test {
 
 class JtagsimServer {
 public:
-    // Starts `jtagsim serve --chain CHAIN` and waits until it reports its ports; std::runtime_error
-    // when it does not start within a few seconds. Stops by itself after `time_limit_s` seconds.
-    explicit JtagsimServer(const std::string& chain, int time_limit_s = 120, bool with_xvc = false);
+    // Starts `jtagsim serve --chain CHAIN [EXTRA...]` and waits until it reports its ports;
+    // std::runtime_error when it does not start within a few seconds. Stops by itself after
+    // `time_limit_s` seconds.
+    explicit JtagsimServer(const std::string& chain, int time_limit_s = 120, bool with_xvc = false,
+                           const std::vector<std::string>& extra = {});
     ~JtagsimServer();
     JtagsimServer(const JtagsimServer&) = delete;
     JtagsimServer& operator=(const JtagsimServer&) = delete;
