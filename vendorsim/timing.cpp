@@ -34,10 +34,26 @@ std::optional<double> scaled(std::optional<int> levels, double fixed, double fac
     return (fixed + *levels * kPerLevel) * factor;
 }
 
-void keep_max(std::optional<int>& target, int value) {
-    if (value >= 0 && (!target || value > *target)) {
-        target = value;
+// A path arriving at a net: its depth in levels and where it started (a port or a flip-flop).
+struct Arrival {
+    int levels = -1; // -1: no such path arrives
+    std::string start;
+};
+
+void keep_max(std::optional<int>& target, PathEnds& ends, const Arrival& arrival, const std::string& end) {
+    if (arrival.levels >= 0 && (!target || arrival.levels > *target)) {
+        target = arrival.levels;
+        ends = {arrival.start, end};
     }
+}
+
+// A register is known by the net it drives, as the synthesizer named it.
+std::string register_name(const jtagsim::Netlist& netlist, size_t cell) {
+    const auto output = netlist.cells[cell].output;
+    if (output < netlist.nets.size() && !netlist.nets[output].empty()) {
+        return netlist.nets[output];
+    }
+    return "register" + std::to_string(cell);
 }
 
 } // namespace
@@ -76,43 +92,49 @@ std::optional<double> TimingEstimate::tpd_ns() const {
 TimingEstimate estimate_timing(const jtagsim::Netlist& netlist, const std::string& device_name) {
     TimingEstimate estimate;
     estimate.grade_factor = grade_factor_of(device_name);
-    // Levels since an input pin and since a register, per net; -1 where no such path arrives.
-    std::vector<int> from_input(netlist.nets.size(), -1);
-    std::vector<int> from_register(netlist.nets.size(), -1);
+    // The deepest paths since an input pin and since a register, per net.
+    std::vector<Arrival> from_input(netlist.nets.size());
+    std::vector<Arrival> from_register(netlist.nets.size());
     for (size_t i = 0; i < netlist.ports.size(); ++i) {
         const auto& port = netlist.ports[i];
         if (port.direction == PortDirection::Input && port.net < from_input.size() &&
             netlist.clock_port != i) {
-            from_input[port.net] = 0;
+            from_input[port.net] = {0, port.name};
         }
     }
-    for (const auto& cell : netlist.cells) {
+    for (size_t i = 0; i < netlist.cells.size(); ++i) {
+        const auto& cell = netlist.cells[i];
         if (jtagsim::is_flip_flop(cell.kind) && cell.output < from_register.size()) {
-            from_register[cell.output] = 0;
+            from_register[cell.output] = {0, register_name(netlist, i)};
         }
     }
     for (const uint32_t index : netlist.combinational_order()) {
         const auto& cell = netlist.cells[index];
         const int cost = cell.kind == GateKind::Buf ? 0 : 1;
-        int input = -1;
-        int registered = -1;
+        const Arrival* input = nullptr;
+        const Arrival* registered = nullptr;
         for (int i = 0; i < jtagsim::gate_input_count(cell.kind); ++i) {
-            input = std::max(input, from_input[cell.inputs[i]]);
-            registered = std::max(registered, from_register[cell.inputs[i]]);
+            const Arrival& a = from_input[cell.inputs[i]];
+            const Arrival& r = from_register[cell.inputs[i]];
+            if (a.levels >= 0 && (!input || a.levels > input->levels)) input = &a;
+            if (r.levels >= 0 && (!registered || r.levels > registered->levels)) registered = &r;
         }
-        from_input[cell.output] = input < 0 ? -1 : input + cost;
-        from_register[cell.output] = registered < 0 ? -1 : registered + cost;
+        from_input[cell.output] = input ? Arrival{input->levels + cost, input->start} : Arrival{};
+        from_register[cell.output] =
+            registered ? Arrival{registered->levels + cost, registered->start} : Arrival{};
     }
-    for (const auto& cell : netlist.cells) {
+    for (size_t i = 0; i < netlist.cells.size(); ++i) {
+        const auto& cell = netlist.cells[i];
         if (jtagsim::is_flip_flop(cell.kind)) {
-            keep_max(estimate.register_levels, from_register[cell.inputs[0]]);
-            keep_max(estimate.input_levels, from_input[cell.inputs[0]]);
+            const std::string name = register_name(netlist, i);
+            keep_max(estimate.register_levels, estimate.register_path, from_register[cell.inputs[0]], name);
+            keep_max(estimate.input_levels, estimate.input_path, from_input[cell.inputs[0]], name);
         }
     }
     for (const auto& port : netlist.ports) {
         if (port.direction == PortDirection::Output) {
-            keep_max(estimate.output_levels, from_register[port.net]);
-            keep_max(estimate.through_levels, from_input[port.net]);
+            keep_max(estimate.output_levels, estimate.output_path, from_register[port.net], port.name);
+            keep_max(estimate.through_levels, estimate.through_path, from_input[port.net], port.name);
         }
     }
     return estimate;

@@ -11,11 +11,18 @@
 
 namespace vendorsim {
 
+// Where a worst path starts and ends: a pin's name, or a register named after the net it drives.
+struct PathEnds {
+    std::string from, to;
+};
+
 struct TimingEstimate {
     std::optional<int> register_levels; // between two flip-flops
     std::optional<int> input_levels;    // input pin to a flip-flop
     std::optional<int> output_levels;   // flip-flop to an output pin
     std::optional<int> through_levels;  // input pin straight to an output pin
+    // The end points of the deepest path of each kind (set with its levels).
+    PathEnds register_path, input_path, output_path, through_path;
 
     double grade_factor = 1.0;
     std::optional<double> register_delay_ns() const;

@@ -68,17 +68,18 @@ int run_classic_timing(const ToolRun& run) {
     const auto& constraint = analysis->input.clock;
     const std::string to_clock = analysis->clock.empty() ? "--" : analysis->clock;
     std::vector<Report::Row> rows;
-    // Setup and hold end at a register (the clock's), tco starts at one, tpd touches none.
-    const auto worst = [&](const char* type, std::optional<double> value, const std::string& from_clock,
-                           const std::string& to) {
+    // Each row names its worst path's end points. Setup and hold end at a register (the clock's), tco
+    // starts at one, tpd touches none.
+    const auto worst = [&](const char* type, std::optional<double> value, const PathEnds& path,
+                           const std::string& from_clock, const std::string& to) {
         if (value) {
-            rows.push_back({type, "N/A", "None", ns(*value), "--", "--", from_clock, to, "0"});
+            rows.push_back({type, "N/A", "None", ns(*value), path.from, path.to, from_clock, to, "0"});
         }
     };
-    worst("Worst-case tsu", timing.tsu_ns(), "--", to_clock);
-    worst("Worst-case tco", timing.tco_ns(), to_clock, "--");
-    worst("Worst-case tpd", timing.tpd_ns(), "--", "--");
-    worst("Worst-case th", timing.th_ns(), "--", to_clock);
+    worst("Worst-case tsu", timing.tsu_ns(), timing.input_path, "--", to_clock);
+    worst("Worst-case tco", timing.tco_ns(), timing.output_path, to_clock, "--");
+    worst("Worst-case tpd", timing.tpd_ns(), timing.through_path, "--", "--");
+    worst("Worst-case th", timing.th_ns(), timing.input_path, "--", to_clock);
     int64_t failed = 0;
     if (!analysis->clock.empty()) {
         const double delay = timing.register_delay_ns().value_or(0);
@@ -93,8 +94,10 @@ int run_classic_timing(const ToolRun& run) {
             required = fmt::format("{} ( period = {} )", mhz(constraint->mhz()), ns(constraint->period_ns));
             failed = margin < 0 ? 1 : 0;
         }
-        rows.push_back({fmt::format("Clock Setup: '{}'", analysis->clock), slack, required, actual_text, "--",
-                        "--", analysis->clock, analysis->clock, std::to_string(failed)});
+        // Without a register-to-register path the clock's limit sets the fmax and no path is named.
+        const PathEnds& path = timing.register_levels ? timing.register_path : PathEnds{"--", "--"};
+        rows.push_back({fmt::format("Clock Setup: '{}'", analysis->clock), slack, required, actual_text,
+                        path.from, path.to, analysis->clock, analysis->clock, std::to_string(failed)});
         console.info(fmt::format("Clock \"{}\" has Internal fmax of {} (period= {})", analysis->clock,
                                  mhz(actual), ns(1000.0 / actual)));
         if (failed) {

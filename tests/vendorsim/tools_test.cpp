@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -257,10 +258,44 @@ TEST_F(Tools, ClassicSummaryHasWorstCaseAndClockSetupRows) {
     ASSERT_NE(summary, std::string::npos);
     ASSERT_LT(summary, settings);
     const std::string rows = report.substr(summary, settings - summary);
-    EXPECT_NE(rows.find("; Worst-case tco "), std::string::npos) << rows;
-    EXPECT_NE(rows.find("; Worst-case tpd "), std::string::npos) << "sw to sw_led";
-    EXPECT_NE(rows.find("; Clock Setup: 'clk' "), std::string::npos);
     EXPECT_NE(rows.find("; 100.00 MHz ( period = 10.000 ns ) ;"), std::string::npos) << rows;
+    // Each row names its worst path: From, To, From Clock, To Clock. The counter's registers are known by
+    // the synthesizer's names, count[0] and count[1]; they drive q.
+    const auto fields_of = [&](const std::string& type) {
+        std::vector<std::string> fields;
+        const auto at = rows.find("; " + type + " ");
+        if (at == std::string::npos) {
+            return fields;
+        }
+        std::istringstream row(rows.substr(at + 1, rows.find('\n', at) - at - 1));
+        std::string field;
+        while (std::getline(row, field, ';')) {
+            fields.push_back(field.substr(field.find_first_not_of(' '),
+                                          field.find_last_not_of(' ') - field.find_first_not_of(' ') + 1));
+        }
+        return fields;
+    };
+    const std::vector<std::string> registers = {"count[0]", "count[1]"};
+    const auto is_register = [&](const std::string& name) {
+        return std::find(registers.begin(), registers.end(), name) != registers.end();
+    };
+    const auto tpd = fields_of("Worst-case tpd");
+    ASSERT_EQ(tpd.size(), 9u) << rows;
+    EXPECT_EQ(std::vector<std::string>(tpd.begin() + 4, tpd.end() - 1),
+              (std::vector<std::string>{"sw", "sw_led", "--", "--"}))
+        << rows;
+    const auto tco = fields_of("Worst-case tco");
+    ASSERT_EQ(tco.size(), 9u) << rows;
+    EXPECT_TRUE(is_register(tco[4])) << rows;
+    EXPECT_TRUE(tco[5] == "q[0]" || tco[5] == "q[1]") << rows;
+    EXPECT_EQ(tco[6], "clk");
+    EXPECT_EQ(tco[7], "--");
+    const auto setup = fields_of("Clock Setup: 'clk'");
+    ASSERT_EQ(setup.size(), 9u) << rows;
+    EXPECT_TRUE(is_register(setup[4]) && is_register(setup[5])) << rows;
+    EXPECT_EQ(setup[6], "clk");
+    EXPECT_EQ(setup[7], "clk");
+    EXPECT_TRUE(fields_of("Worst-case tsu").empty()) << "no input reaches a register\n" << rows;
 }
 
 TEST_F(Tools, CompressedBitstreamIsSmallerAndStillAccepted) {
