@@ -3,6 +3,9 @@
 // uses Qt, loaded only when windows are wanted, so plain commands never pay for Qt.
 #pragma once
 
+#include "platform/com_ptr.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +23,12 @@ struct DialogScript {
     Close close = Close::by_user;
 };
 
+// A strip for the rack: an instrument view and the device it shows.
+struct RackStrip {
+    com::DispatchPtr view;
+    std::string caption; // "EP2AGX45CU17C4 at chain index 1"
+};
+
 class GuiSession {
 public:
     virtual ~GuiSession() = default;
@@ -34,6 +43,24 @@ public:
     // The main window's menu titles and docked views, for a person or a test to check.
     virtual std::vector<std::string> menus() const = 0;
     virtual std::vector<std::string> docked_views() const = 0;
+
+    // The rack of instrument strips as the main window's centre; "" when every strip was placed,
+    // otherwise what went wrong (the strips that could be placed are shown).
+    virtual std::string show_rack(const std::vector<RackStrip>& strips) = 0;
+    // Presses the button of a strip by its caption as shown ("Compile & Download"); "" when pressed.
+    virtual std::string press(int strip, const std::string& button) = 0;
+    // One line per strip as a person reads it: caption, lamps, status line.
+    virtual std::vector<std::string> rack_report() const = 0;
+    // Runs the windows (and the host's message loop with its timers) for that many seconds, or until
+    // the main window closes when `seconds` is negative; `each_pass` runs after every pass of the host's
+    // loop.
+    virtual void run_for(double seconds, const std::function<void()>& each_pass) = 0;
+    // The main window drawn into a PNG file; "" when written, otherwise why not.
+    virtual std::string save_png(const std::string& path) = 0;
+    // Asks a person for a file; "" when none was chosen.
+    virtual std::string choose_file(const std::string& title, const std::string& filter) = 0;
+    // Gives the strips back to their owners (before the devices go).
+    virtual void close_rack() = 0;
 };
 
 // Starts the windows (offscreen: without a display). Raises std::runtime_error with one line when the

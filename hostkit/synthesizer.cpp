@@ -110,6 +110,29 @@ const DispatchTable<Synthesizer>& Synthesizer::members() {
     return table;
 }
 
+std::optional<Synthesizer::Result> Synthesizer::synthesize_if_stale(const Project& project,
+                                                                    const std::string& project_path,
+                                                                    const std::string& edif) {
+    namespace fs = std::filesystem;
+    if (synthesizer_name(project_path) != kHostSynthesizerName) return std::nullopt;
+    // The newest Verilog file beside the project; without one there is nothing to synthesize and the
+    // flow reports the missing netlist its own way.
+    std::error_code error;
+    std::optional<fs::file_time_type> newest;
+    for (const auto& entry : fs::directory_iterator(fs::path(project_path).parent_path(), error)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension != ".v" && extension != ".sv") continue;
+        const auto written = entry.last_write_time(error);
+        if (!newest || written > *newest) newest = written;
+    }
+    if (!newest) return std::nullopt;
+    const bool stale = !fs::exists(edif, error) || fs::last_write_time(edif, error) < *newest;
+    if (!stale) return std::nullopt;
+    return synthesize(project, edif);
+}
+
 std::string Synthesizer::synthesizer_name(std::string project_path) {
     if (const auto project = Projects::instance().find(project_path)) {
         return project->setting("Synthesizer", kHostSynthesizerName);

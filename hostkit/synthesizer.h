@@ -17,6 +17,7 @@
 
 #include "hostkit/host_object.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ public:
     // Synthesizes the project's Verilog documents (".v", ".sv") for its top-level entity into `edif`
     // (default: "<project name>.edf" beside the project file). A failure leaves no netlist behind.
     Result synthesize(const Project& project, const std::string& edif = "") const;
+
+    // What a host does before a build: synthesize a project that uses the host's own synthesizer into
+    // `edif` when that netlist is missing or older than a Verilog file beside the project. Nothing (no
+    // value) when no synthesis was needed: another synthesizer, no Verilog, or an up-to-date netlist.
+    std::optional<Result> synthesize_if_stale(const Project& project, const std::string& project_path,
+                                              const std::string& edif);
 
     // The yosys script for those sources.
     static std::string script(const std::vector<std::string>& sources, const std::string& top,

@@ -91,26 +91,10 @@ volatile std::sig_atomic_t interrupted = 0;
 // stays up to date.
 void synthesize_if_needed(const hostkit::Project& project, const std::string& project_path,
                           const std::string& base) {
-    auto& synthesizer = hostkit::Synthesizer::instance();
-    if (synthesizer.synthesizer_name(project_path) != hostkit::kHostSynthesizerName) return;
-    // The newest Verilog file beside the project; without one there is nothing to synthesize and the
-    // flow reports the missing netlist its own way.
-    std::error_code error;
-    std::optional<fs::file_time_type> newest;
-    for (const auto& entry : fs::directory_iterator(fs::path(project_path).parent_path(), error)) {
-        std::string extension = entry.path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (extension != ".v" && extension != ".sv") continue;
-        const auto written = entry.last_write_time(error);
-        if (!newest || written > *newest) newest = written;
-    }
-    if (!newest) return;
-    const bool stale = !fs::exists(base, error) || fs::last_write_time(base, error) < *newest;
-    if (!stale) return;
+    const auto result = hostkit::Synthesizer::instance().synthesize_if_stale(project, project_path, base);
+    if (!result) return;
     fmt::print("Synthesizing {} with yosys into {}\n", project_path, base);
-    const auto result = synthesizer.synthesize(project, base);
-    if (!result.ok) throw UserError("synthesis of " + project_path + " failed: " + result.error);
+    if (!result->ok) throw UserError("synthesis of " + project_path + " failed: " + result->error);
 }
 
 void build(Context& context, const BuildOptions& options) {

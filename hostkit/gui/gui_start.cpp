@@ -3,13 +3,21 @@
 #include "hostkit/gui/dialog_driver.h"
 #include "hostkit/gui/main_window.h"
 #include "hostkit/gui/pin_view_servers.h"
+#include "hostkit/gui/rack_window.h"
 #include "hostkit/gui_session.h"
 #include "hostkit/host.h"
 #include "hostkit/journal.h"
+#include "hostkit/message_loop.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
 #include <cstdio>
@@ -69,7 +77,10 @@ public:
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
     }
-    ~Session() override { Host::instance().set_window_handle(0x00010001); }
+    ~Session() override {
+        close_rack();
+        Host::instance().set_window_handle(0x00010001);
+    }
 
     bool offscreen() const override { return offscreen_; }
     void drive_next_dialog(DialogScript script) override {
@@ -93,7 +104,93 @@ public:
         return views;
     }
 
+    std::string show_rack(const std::vector<RackStrip>& strips) override {
+        if (!rack_) {
+            rack_ = new RackWindow(&window_);
+            window_.setCentralWidget(rack_);
+        }
+        std::string problems;
+        for (const RackStrip& strip : strips)
+            if (std::string error = rack_->add_strip(strip.view, strip.caption); !error.empty())
+                problems += (problems.empty() ? "" : "; ") + error;
+        QCoreApplication::processEvents();
+        return problems;
+    }
+
+    std::string press(int strip, const std::string& button) override {
+        QWidget* form = rack_ ? rack_->strip(strip) : nullptr;
+        if (!form) return "no strip " + std::to_string(strip + 1);
+        for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+            if (qobject_cast<QCheckBox*>(b)) continue; // lamps are not buttons
+            if (shown_text(b->text()) != button) continue;
+            if (!b->isEnabled()) return "the button \"" + button + "\" is disabled";
+            b->click();
+            window_.refresh();
+            return "";
+        }
+        return "no button \"" + button + "\" on strip " + std::to_string(strip + 1);
+    }
+
+    std::vector<std::string> rack_report() const override {
+        std::vector<std::string> lines;
+        for (int i = 0; rack_ && i < rack_->strip_count(); ++i) {
+            QWidget* form = rack_->strip(i);
+            if (!form) continue;
+            const auto lamp = [form](const char* name) {
+                auto* box = form->findChild<QCheckBox*>(name);
+                return !box ? "?" : box->isChecked() ? "on" : "off";
+            };
+            auto* status = form->findChild<QLabel*>("Label_Status");
+            lines.push_back("strip " + std::to_string(i + 1) + ": " + rack_->caption(i) + ": lamps Reset " +
+                            lamp("CheckBox_LEDReset") + ", Programmed " + lamp("CheckBox_LEDProgrammed") +
+                            "; status \"" + (status ? status->text().toStdString() : "") + "\"");
+        }
+        return lines;
+    }
+
+    void run_for(double seconds, const std::function<void()>& each_pass) override {
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer pump;
+        pump.setInterval(20);
+        QObject::connect(&pump, &QTimer::timeout, [&] {
+            // The host's own loop: posted work and the timers of the plug-in's forms.
+            MessageLoop::instance().process_messages();
+            if (each_pass) each_pass();
+            const bool done = seconds >= 0 ? clock.elapsed() >= qint64(seconds * 1000) : !window_.isVisible();
+            if (done) loop.quit();
+        });
+        pump.start();
+        loop.exec();
+        window_.refresh();
+    }
+
+    std::string save_png(const std::string& path) override {
+        window_.refresh();
+        QCoreApplication::processEvents();
+        if (!window_.grab().save(QString::fromStdString(path), "PNG"))
+            return "cannot write the picture " + path;
+        return "";
+    }
+
+    std::string choose_file(const std::string& title, const std::string& filter) override {
+        return QFileDialog::getOpenFileName(&window_, QString::fromStdString(title), QString(),
+                                            QString::fromStdString(filter))
+            .toStdString();
+    }
+
+    void close_rack() override {
+        if (rack_) rack_->release_all();
+    }
+
 private:
+    // A caption as a person reads it: "&&" shows one ampersand, a single "&" marks the accelerator.
+    static std::string shown_text(QString text) {
+        text.replace("&&", QString(QChar(1))).remove('&').replace(QChar(1), "&");
+        return text.toStdString();
+    }
+
     void poll() {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible() || !script_) return;
@@ -107,6 +204,7 @@ private:
 
     bool offscreen_;
     MainWindow window_;
+    RackWindow* rack_ = nullptr;
     QTimer timer_;
     std::optional<DialogScript> script_;
     bool met_ = false;

@@ -40,6 +40,12 @@ public:
         return false;
     }
 
+    // Whether the cable lets go of the hardware between uses (see SharedCable), so that other programs
+    // reach it meanwhile and the TAP state is unknown at the next use.
+    virtual bool shared() const { return false; }
+    // Lets go of the hardware until the next use; nothing for a cable that keeps it.
+    virtual void release() {}
+
     // TDO now (a round trip on a remote cable).
     bool read_tdo() {
         sample();

@@ -110,14 +110,29 @@ void JtagChannel::ensure_known_state() {
 bool JtagChannel::Open() {
     if (depth_++ == 0) {
         ++outer_opens_;
-        ensure_known_state();
+        try {
+            ensure_known_state();
+        } catch (...) {
+            // The bracket never opened (a shared cable that cannot connect): the caller does not Close.
+            --depth_;
+            let_go();
+            throw;
+        }
     }
     return true;
 }
 
 void JtagChannel::Close() {
     if (depth_ == 0) throw std::logic_error("Close without a matching Open");
-    if (--depth_ == 0) tap_.cable().flush();
+    if (--depth_ != 0) return;
+    if (!tap_.cable().shared()) return tap_.cable().flush();
+    let_go(); // flushes what is held back while the connection still works
+}
+
+void JtagChannel::let_go() {
+    if (depth_ != 0 || !tap_.cable().shared()) return;
+    tap_.cable().release();
+    tap_.forget_state();
 }
 
 int32_t JtagChannel::GetDeviceCount() {

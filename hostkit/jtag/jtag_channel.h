@@ -37,6 +37,10 @@ public:
     int open_depth() const { return depth_; }
     uint64_t outer_opens() const { return outer_opens_; }
 
+    // A shared cable lets go of the hardware: the next use connects afresh and starts from a reset.
+    // Nothing for a cable that keeps its hardware, or inside a bracket.
+    void let_go();
+
     // Channel members (identifiers in members()).
     bool Open();
     void Close();

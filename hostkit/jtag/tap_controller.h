@@ -54,6 +54,11 @@ public:
 
     // Moves along the shortest path; to Reset always with five TMS-high clocks. `Undefined` is refused.
     void go_to(TapState target);
+    // After another program may have moved the controller: its state is unknown until the next reset.
+    void forget_state() {
+        tracker_.set(TapState::Undefined);
+        last_tck_ = false;
+    }
     // Five TMS-high clocks, wherever the controller was.
     void reset();
     // Drives the test-reset line; asserting it resets every controller at once. False when the cable has

@@ -18,14 +18,21 @@ extern char** environ;
 namespace hostjtag_test {
 
 JtagsimServer::JtagsimServer(const std::string& chain, int time_limit_s, bool with_xvc,
-                             const std::vector<std::string>& extra) {
+                             const std::vector<std::string>& extra, int port) {
     port_file_ = "/tmp/hostjtag_jtagsim_" + std::to_string(::getpid()) + "_" +
                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".ports";
     const std::string program = std::string(TARSEN_BUILD_DIR) + "/jtagsim";
-    std::vector<std::string> args = {
-        program,       "serve",       "--chain",  chain,          "--remote-bitbang",
-        "127.0.0.1:0", "--port-file", port_file_, "--time-limit", std::to_string(time_limit_s),
-        "--quiet"};
+    std::vector<std::string> args = {program,
+                                     "serve",
+                                     "--chain",
+                                     chain,
+                                     "--remote-bitbang",
+                                     "127.0.0.1:" + std::to_string(port),
+                                     "--port-file",
+                                     port_file_,
+                                     "--time-limit",
+                                     std::to_string(time_limit_s),
+                                     "--quiet"};
     if (with_xvc) args.insert(args.end(), {"--xvc", "127.0.0.1:0"});
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;

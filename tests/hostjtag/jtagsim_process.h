@@ -12,9 +12,10 @@ class JtagsimServer {
 public:
     // Starts `jtagsim serve --chain CHAIN [EXTRA...]` and waits until it reports its ports;
     // std::runtime_error when it does not start within a few seconds. Stops by itself after
-    // `time_limit_s` seconds.
+    // `time_limit_s` seconds. Listens on `port` for remote_bitbang when given (a server started again
+    // where an earlier one was).
     explicit JtagsimServer(const std::string& chain, int time_limit_s = 120, bool with_xvc = false,
-                           const std::vector<std::string>& extra = {});
+                           const std::vector<std::string>& extra = {}, int port = 0);
     ~JtagsimServer();
     JtagsimServer(const JtagsimServer&) = delete;
     JtagsimServer& operator=(const JtagsimServer&) = delete;
