@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <strings.h>
@@ -177,6 +178,7 @@ void VendorToolManager::reset() {
     overrides_.clear();
     search_path_ = true;
     available_ = true;
+    user_settings_file_.clear();
 }
 
 std::map<std::string, VendorToolManager::Settings>
@@ -210,17 +212,30 @@ VendorToolManager::parse_settings(const std::string& text, const std::string& so
     return settings;
 }
 
+void VendorToolManager::set_user_settings_file(const std::string& path) {
+    user_settings_file_ = path;
+    loaded_ = false;
+}
+
 void VendorToolManager::load() const {
     if (loaded_) return;
     loaded_ = true;
     settings_.clear();
-    const std::string file =
+    const std::string system_file =
         platform::ResolveFileIgnoringCase(Host::instance().system_folder() + "VendorTools.ini");
-    if (!file.empty()) {
+    for (const std::string& file : {system_file, user_settings_file_}) {
+        if (file.empty()) continue;
+        std::map<std::string, Settings> read;
         try {
-            settings_ = parse_settings(platform::ReadFileText(file, kMaxSettingsFileBytes), file);
+            read = parse_settings(platform::ReadFileText(file, kMaxSettingsFileBytes), file);
         } catch (const std::runtime_error&) {
-            // Unreadable, not a regular file or absurdly large: no settings, as without the file.
+            // Missing, unreadable, not a regular file or absurdly large: no settings, as without it.
+        }
+        for (const auto& [vendor, r] : read) { // the later file wins value by value
+            Settings& s = settings_[vendor];
+            if (!r.folder_source.empty()) s.folder = r.folder, s.folder_source = r.folder_source;
+            if (!r.descriptor.empty()) s.descriptor = r.descriptor;
+            if (!r.version.empty()) s.version = r.version;
         }
     }
     for (const auto& row : vendor_table()) {
@@ -286,7 +301,9 @@ std::string VendorToolManager::version(const std::string& vendor) const {
 }
 
 std::string VendorToolManager::save_settings() const {
-    const std::string path = Host::instance().system_folder() + "VendorTools.ini";
+    const std::string path = user_settings_file_.empty()
+                                 ? Host::instance().system_folder() + "VendorTools.ini"
+                                 : user_settings_file_;
     std::string text = "; Where the host finds each vendor's command-line tools\n";
     for (const auto& row : vendor_table()) {
         const std::string f = folder(row.name), v = version(row.name), d = descriptor(row.name);
@@ -295,6 +312,10 @@ std::string VendorToolManager::save_settings() const {
         if (!f.empty()) text += "Folder=" + f + "\n";
         if (d != row.descriptor) text += "Descriptor=" + d + "\n";
         if (!v.empty()) text += "Version=" + v + "\n";
+    }
+    if (!user_settings_file_.empty()) {
+        std::error_code ignored; // a folder that cannot be made shows as the write's failure
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     }
     platform::WriteFileText(path, text);
     loaded_ = false; // read back on next use

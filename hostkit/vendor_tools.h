@@ -5,8 +5,9 @@
 // (7C44A) and its version text (7C44D).
 //
 // Configuration, strongest first: set_folder() and friends (tests, vexlo options), the environment
-// variable VEXLO_TOOLS_<VENDOR> (for example VEXLO_TOOLS_ALTERA=/opt/quartus/bin), and the settings file
-// "VendorTools.ini" in the host's system folder:
+// variable VEXLO_TOOLS_<VENDOR> (for example VEXLO_TOOLS_ALTERA=/opt/quartus/bin), a person's own
+// settings file (set_user_settings_file, vexlo's in the user's config folder), and the settings file
+// "VendorTools.ini" in the host's system folder, both written as:
 //
 //     [Altera]
 //     Folder=/opt/altera/quartus/bin
@@ -52,8 +53,13 @@ public:
     std::string descriptor(const std::string& vendor) const;
     std::string version(const std::string& vendor) const;
 
-    // Writes the folders, descriptors and versions in effect now into "VendorTools.ini" in the host's
-    // system folder, so later runs find the same tools. Returns the file's path.
+    // A settings file read over the system folder's, value by value; save_settings() writes there.
+    // "" (the default) for none.
+    void set_user_settings_file(const std::string& path);
+
+    // Writes the folders, descriptors and versions in effect now into the user's settings file, or
+    // without one into "VendorTools.ini" in the host's system folder, so later runs find the same
+    // tools. Returns the file's path.
     std::string save_settings() const;
 
     // The manager's dispatch face.
@@ -79,6 +85,7 @@ private:
     std::map<std::string, Settings> overrides_;
     bool search_path_ = true;
     bool available_ = true;
+    std::string user_settings_file_;
     com::DispatchPtr object_;
 };
 

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config clang lld libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     libpugixml-dev libzip-dev zlib1g-dev libinih-dev libcairo2-dev libcli11-dev libfmt-dev
-    openocd openfpgaloader ghdl zip unzip valgrind
+    openocd openfpgaloader ghdl zip unzip valgrind zsh
     tcl-dev yosys
     qt6-base-dev xvfb xauth
     kicad

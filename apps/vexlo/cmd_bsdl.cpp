@@ -55,10 +55,7 @@ std::string register_text(const bsdl::Register& r) {
 
 void export_description(const bsdl::DriverBsdl& d, const std::string& path) {
     const std::string text = bsdl::write_driver_bsdl(d);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw UserError("cannot write " + path);
+    write_output_file(path, text);
 }
 
 void run_bsdl(Context& context, const std::string& which, const std::string& export_path) {
@@ -138,7 +135,7 @@ const CommandRegistration registration(26, [](CLI::App& app, Context& context) {
     static std::string which;
     static std::string export_path;
     sub->add_option("device", which, "device name or index, or a boundary-scan file name")->required();
-    sub->add_option("--export", export_path, "write the entity as a BSDL description to this file");
+    sub->add_option("-o,--export", export_path, "write the entity as a BSDL description to this file");
     sub->footer("Examples:\n  vexlo bsdl 0\n  vexlo bsdl EP2AGX190FF35 --export EP2AGX190FF35.bsd");
     sub->callback([&context] { run_bsdl(context, which, export_path); });
 });

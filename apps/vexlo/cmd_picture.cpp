@@ -31,7 +31,7 @@ const CommandRegistration registration(40, [](CLI::App& app, Context& context) {
     static PictureOptions options;
     auto* sub = app.add_subcommand("picture", "write a variant's device picture to a PNG or BMP file");
     sub->add_option("device", options.device, "device name or index")->required();
-    sub->add_option("--out", options.out, "file to write (.png or .bmp)");
+    sub->add_option("-o,--out", options.out, "file to write (.png or .bmp)");
     sub->callback([&context] { run_picture(context, options); });
 });
 

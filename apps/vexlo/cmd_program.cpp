@@ -45,13 +45,14 @@ std::string box_line(const std::string& recorded) {
     return line;
 }
 
-// Prints the panel's messages that were not printed yet.
+// Prints the panel's messages that were not printed yet (only errors under --quiet).
 class MessagePrinter {
 public:
     void print_new() {
         const auto& messages = hostkit::Workspace::instance().messages().messages();
         for (; printed_ < messages.size(); ++printed_)
-            fmt::print("{}\n", messages[printed_].text());
+            if (verbosity() >= 0 || messages[printed_].message_class().find("rror") != std::string::npos)
+                fmt::print("{}\n", messages[printed_].text());
         std::fflush(stdout);
     }
 
@@ -91,10 +92,11 @@ void run_program(Context& context, const ProgramOptions& o) {
     com::Call(flow.get(), 0x7AFAC, path); // the design's base path: the stage programs base + ".RBF"
 
     MessagePrinter printer;
-    const bool bar = !o.no_progress && !context.json && isatty(STDERR_FILENO);
+    const bool bar = !o.no_progress && !context.json && verbosity() >= 0 && isatty(STDERR_FILENO);
     if (!context.json) {
-        fmt::print("Programming {} over {} with {}\n", target.where(),
-                   target.session->channel().tap().cable().name(), path);
+        if (verbosity() >= 0)
+            fmt::print("Programming {} over {} with {}\n", target.where(),
+                       target.session->channel().tap().cable().name(), path);
         std::fflush(stdout);
         hostkit::PercentProgress::instance().set_display([&](const hostkit::ProgressState& s) {
             printer.print_new(); // what the flow said before the transfer comes before the bar

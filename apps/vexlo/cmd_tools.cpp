@@ -7,6 +7,7 @@
 #include "output.h"
 #include "platform/dispatch_call.h"
 #include "platform/files.h"
+#include "user_config.h"
 
 #include <fmt/core.h>
 
@@ -134,7 +135,10 @@ const CommandRegistration registration(65, [](CLI::App& app, Context& context) {
     CLI::App* tools =
         app.add_subcommand("tools", "vendor tools found, their version and whether it is accepted");
     tools->add_option("--folder", a.folders, "VENDOR=FOLDER: look for that vendor's tools in FOLDER");
-    tools->add_flag("--save", a.save, "keep the folders in System/VendorTools.ini");
+    tools->add_flag(
+        "--save", a.save,
+        "keep the folders for later runs, in VendorTools.ini of the user's config folder (" +
+            (user_config_folder().empty() ? std::string("~/.config/vexlo/") : user_config_folder()) + ")");
     tools->callback([&context] { run_tools(context, a); });
 });
 

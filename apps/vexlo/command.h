@@ -30,6 +30,11 @@ struct CommandRegistration {
 
 std::vector<std::pair<int, CommandInstaller>>& command_installers();
 
+// Work to do once the whole command line is parsed and before the command runs (options shared by
+// several commands that are completed from other sources).
+void after_parse(std::function<void()> work);
+void run_after_parse();
+
 // A failure a person should read as one line; the command exits with status 1 (exit_failed).
 struct UserError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -3,8 +3,11 @@
 #include "command.h"
 #include "hostkit/host.h"
 #include "hostkit/journal.h"
+#include "hostkit/vendor_tools.h"
+#include "output.h"
 #include "platform/files.h"
 #include "usage.h"
+#include "user_config.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,6 +36,22 @@ CommandRegistration::CommandRegistration(int order, CommandInstaller installer) 
     command_installers().emplace_back(order, std::move(installer));
 }
 
+namespace {
+std::vector<std::function<void()>>& after_parse_work() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+} // namespace
+
+void after_parse(std::function<void()> work) {
+    after_parse_work().push_back(std::move(work));
+}
+
+void run_after_parse() {
+    for (auto& work : after_parse_work())
+        work();
+}
+
 void print_overview(Context& context);
 
 } // namespace vexlo
@@ -44,9 +63,18 @@ int main(int argc, char** argv) {
     app.option_defaults()->always_capture_default();
     app.add_option("--plugin", context.plugin_path,
                    "plug-in library to load (default: Device_Arria2GX.TSN beside vexlo)");
-    app.add_flag("--json", context.json, "machine-readable output; errors as JSON objects on stderr");
+    app.add_flag("-j,--json", context.json, "machine-readable output; errors as JSON objects on stderr");
+    int verbose = 0, quiet = 0;
+    auto* verbose_flag =
+        app.add_flag("-v,--verbose", verbose, "say more: where the cable, chain and index came from");
+    app.add_flag("-q,--quiet", quiet, "results and errors only: no progress, no remarks")
+        ->excludes(verbose_flag);
     app.set_version_flag("--version", "vexlo " VEXLO_VERSION);
     app.fallthrough();
+
+    // The vendor-tool folders a person saved (vexlo tools --save) are theirs, not the build tree's.
+    if (const std::string folder = user_config_folder(); !folder.empty())
+        hostkit::VendorToolManager::instance().set_user_settings_file(folder + "VendorTools.ini");
 
     auto& installers = command_installers();
     std::stable_sort(installers.begin(), installers.end(),
@@ -56,6 +84,11 @@ int main(int argc, char** argv) {
 
     try {
         if (run_help_command(app, argc, argv)) return exit_ok;
+        // Read before any subcommand runs: the flags may follow the subcommand's name.
+        app.parse_complete_callback([&] {
+            set_verbosity(quiet ? -1 : verbose ? 1 : 0);
+            run_after_parse();
+        });
         app.parse(argc, argv); // subcommands run from their callbacks
         if (app.get_subcommands().empty()) print_overview(context);
     } catch (const CLI::ParseError& e) {

@@ -1,6 +1,11 @@
 #include "output.h"
 
+#include "command.h"
+
+#include <cerrno>
+#include <cstring>
 #include <fmt/core.h>
+#include <fstream>
 
 namespace vexlo {
 
@@ -66,6 +71,36 @@ std::string human_value(const com::Variant& v) {
     default:
         return v.asText();
     }
+}
+
+namespace {
+int verbosity_level = 0;
+}
+
+void set_verbosity(int level) {
+    verbosity_level = level;
+}
+
+int verbosity() {
+    return verbosity_level;
+}
+
+void note(const std::string& text) {
+    if (verbosity_level >= 0) fmt::print(stderr, "vexlo: {}\n", text);
+}
+
+void detail(const std::string& text) {
+    if (verbosity_level > 0) fmt::print(stderr, "vexlo: {}\n", text);
+}
+
+void write_output_file(const std::string& path, const std::string& text) {
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) {
+        out << text;
+        out.close();
+    }
+    if (!out) throw UserError(fmt::format("cannot write {}: {}", path, std::strerror(errno ? errno : EIO)));
 }
 
 void print_table(const std::vector<std::pair<std::string, std::string>>& rows) {

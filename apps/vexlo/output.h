@@ -15,6 +15,17 @@ std::string json_value(const com::Variant& value);
 // A variant for people: texts quoted, unsigned values also in hexadecimal.
 std::string human_value(const com::Variant& value);
 
+// How much a command says beside its results: -1 under --quiet, 1 under --verbose, 0 otherwise.
+void set_verbosity(int level);
+int verbosity();
+// "vexlo: TEXT" on stderr, a remark beside the results (which variant was taken); not under --quiet.
+void note(const std::string& text);
+// The same, only under --verbose (where a setting came from).
+void detail(const std::string& text);
+
+// Writes a file the person asked for; UserError "cannot write PATH: REASON" when that fails.
+void write_output_file(const std::string& path, const std::string& text);
+
 // Key/value lines, aligned.
 void print_table(const std::vector<std::pair<std::string, std::string>>& rows);
 

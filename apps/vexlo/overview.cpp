@@ -47,7 +47,9 @@ void print_overview(Context& context) {
     const int32_t standards = com::Call<int32_t>(first.get(), 0x7AE7D);
     const std::vector<PackageSummary> packages = summarise_packages(plugin, count);
 
-    const DeviceTarget target = open_device_target(context, JtagOptions{});
+    JtagOptions jtag;
+    resolve_jtag_options(jtag, {}); // the chain the person set up, or the simulated one
+    const DeviceTarget target = open_device_target(context, jtag);
     const uint32_t idcode = target.position->device.idcode;
     const int32_t state = device_call<int32_t>(target, 0x7AFEB, "state query");
 
@@ -69,8 +71,11 @@ void print_overview(Context& context) {
     for (const PackageSummary& p : packages)
         fmt::print("{:<10}{} {:<9} {:>4} pins, {:>2} variants\n", &p == &packages.front() ? "Packages" : "",
                    p.id, p.name, p.pins, p.variants);
-    fmt::print("\nJTAG chain: in-process simulated (the default; --cable remote_bitbang://HOST:PORT for a "
-               "server)\n");
+    if (jtag.cable == "sim")
+        fmt::print("\nJTAG chain: in-process simulated (the default; --cable remote_bitbang://HOST:PORT or "
+                   "VEXLO_CABLE for a server)\n");
+    else
+        fmt::print("\nJTAG chain: {}\n", target.session->channel().tap().cable().name());
     fmt::print("  {}  {}  {}  {}\n", target.index, idcode_text(idcode), target.name(), state_text(state));
 
     fmt::print(R"(

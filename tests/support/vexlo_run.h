@@ -25,9 +25,11 @@ inline CommandRun RunCommand(const std::string& command) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-// `environment`: assignments put before the command ("TMPDIR=/x").
+// `environment`: assignments put before the command ("TMPDIR=/x"). The person's own cable, chain and
+// vexlo.ini are kept out unless `environment` sets them: every run starts from vexlo's defaults.
 inline CommandRun Vexlo(const std::string& arguments, const std::string& environment = "") {
-    return RunCommand(environment + " " + std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" +
+    return RunCommand("env -u VEXLO_CABLE -u VEXLO_CHAIN XDG_CONFIG_HOME=/nonexistent/vexlo-test-config " +
+                      environment + " " + std::string(TARSEN_BUILD_DIR) + "/vexlo --plugin '" +
                       TARSEN_PLUGIN_PATH + "' " + arguments);
 }
 
