@@ -34,6 +34,9 @@ public:
     // The main window's menu titles and docked views, for a person or a test to check.
     virtual std::vector<std::string> menus() const = 0;
     virtual std::vector<std::string> docked_views() const = 0;
+    // A server view a plug-in registered (the first whose name begins with `prefix`) drawn into a PNG;
+    // false when there is none or the file cannot be written.
+    virtual bool save_view_png(const std::string& prefix, const std::string& png) = 0;
 };
 
 // Starts the windows (offscreen: without a display). Raises std::runtime_error with one line when the
