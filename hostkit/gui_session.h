@@ -61,6 +61,9 @@ public:
     virtual std::string choose_file(const std::string& title, const std::string& filter) = 0;
     // Gives the strips back to their owners (before the devices go).
     virtual void close_rack() = 0;
+    // A server view a plug-in registered (the first whose name begins with `prefix`) drawn into a PNG;
+    // false when there is none or the file cannot be written.
+    virtual bool save_view_png(const std::string& prefix, const std::string& png) = 0;
 };
 
 // Starts the windows (offscreen: without a display). Raises std::runtime_error with one line when the

@@ -93,6 +93,7 @@ JTAG
   build/jtagsim bitstream --device EP2AGX45CU17C4 --usercode 12345678 --out design.rbf
   vexlo program design.rbf           program it (progress, throughput, state afterwards)
   vexlo pinstates                    capture every pin's level (SAMPLE)
+  vexlo pinspanel --png FILE         draw the live pins panel into a picture
 Build flow and options
   vexlo flow 0 --download            the download flow as the panel shows it
   vexlo options lines --defaults build/System/DefaultOptions_Quartus.xml --device EP2AGX45CU17C4 --tool 9.1

@@ -4,6 +4,7 @@
 #include "hostkit/gui/main_window.h"
 #include "hostkit/gui/pin_view_servers.h"
 #include "hostkit/gui/rack_window.h"
+#include "hostkit/gui/server_view_picture.h"
 #include "hostkit/gui_session.h"
 #include "hostkit/host.h"
 #include "hostkit/journal.h"
@@ -90,6 +91,9 @@ public:
         timer_.start();
     }
     bool dialog_met() const override { return met_; }
+    bool save_view_png(const std::string& prefix, const std::string& png) override {
+        return save_server_view_png(prefix, png);
+    }
     std::string script_error() const override { return error_; }
     std::vector<std::string> menus() const override {
         std::vector<std::string> titles;
