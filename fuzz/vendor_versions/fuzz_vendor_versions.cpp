@@ -2,6 +2,7 @@
 // the version, and as an accepted-versions list. A version read from a line is a word of it without
 // blanks; a list with that version added on a line of its own accepts it; its number is never negative.
 #include "flow/toolchain.h"
+#include "host/parameter_list.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)tarsen::VersionListedInText(text, version);
     if (!version.empty()) {
         if (version.find(' ') != std::string::npos || first.find(version) == std::string::npos) std::abort();
-        if (!tarsen::VersionListedInText(text + "\n" + version + "\n", version)) std::abort();
+        // Listed lines are compared trimmed of blanks and control characters, so only a version
+        // without them at its ends can be found on a line of its own.
+        if (tarsen::TrimBlanks(version) == version &&
+            !tarsen::VersionListedInText(text + "\n" + version + "\n", version))
+            std::abort();
         if (!(tarsen::VersionTextToNumber(version) >= 0)) std::abort();
     }
     return 0;

@@ -163,7 +163,8 @@ double VersionTextToNumber(const std::string& version) {
     double number = 0.0;
     for (char c : version) {
         if (c < '0' || c > '9') continue;
-        number += (c - '0') * weight;
+        // A zero adds nothing; multiplied by a weight that overflowed it would make the number NaN.
+        if (c != '0') number += (c - '0') * weight;
         weight /= 10.0;
     }
     return number;

@@ -43,6 +43,8 @@ TEST(QuartusVersionNumber, DigitsWeighedFromTheFirstDot) {
                           {".5", 0.5},  {"10.0", 10.0}, {"11.0sp1", 11.01}, {"v9.1", 91.0}};
     for (const Case& c : cases)
         EXPECT_NEAR(VersionTextToNumber(c.text), c.number, 1e-9) << c.text;
+    // Beyond a double's range the number is infinite, never NaN, so comparisons with it still hold.
+    EXPECT_GT(VersionTextToNumber("1" + std::string(400, '0')), 10.1);
 }
 
 class Toolchain : public ::testing::Test {
