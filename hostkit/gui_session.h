@@ -40,6 +40,8 @@ public:
     // cancels the dialog.
     virtual bool dialog_met() const = 0;
     virtual std::string script_error() const = 0;
+    // Whether the dialog met last was closed with OK (by the script or by a person).
+    virtual bool dialog_accepted() const = 0;
     // The main window's menu titles and docked views, for a person or a test to check.
     virtual std::vector<std::string> menus() const = 0;
     virtual std::vector<std::string> docked_views() const = 0;

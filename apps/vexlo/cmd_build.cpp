@@ -8,10 +8,10 @@
 #include "hostkit/message_loop.h"
 #include "hostkit/project.h"
 #include "hostkit/synthesizer.h"
-#include "hostkit/vendor_tools.h"
 #include "hostkit/workspace.h"
 #include "platform/dispatch_call.h"
 #include "platform/files.h"
+#include "stand_in_quartus.h"
 #include "summary_output.h"
 
 #include <cctype>
@@ -44,22 +44,6 @@ hostkit::FlowRequest parse_request(const std::string& text) {
     if (text == "run-if-out-of-date") return hostkit::FlowRequest::run_if_out_of_date;
     if (text == "run-whole-stage") return hostkit::FlowRequest::run_whole_stage;
     throw UserError("unknown request \"" + text + "\" (run, run-all, run-if-out-of-date, run-whole-stage)");
-}
-
-// The stand-in Quartus installations the build lays out beside vexlo: vendor/quartus-<V>/bin.
-void use_tool_version(const std::string& version) {
-    const fs::path vendor =
-        fs::path(platform::ModuleFolderOf(reinterpret_cast<const void*>(&use_tool_version))) / "vendor";
-    const fs::path bin = vendor / ("quartus-" + version) / "bin";
-    if (!fs::is_directory(bin)) {
-        std::string known;
-        if (fs::is_directory(vendor))
-            for (const auto& entry : fs::directory_iterator(vendor))
-                known += (known.empty() ? "" : ", ") + entry.path().filename().string();
-        throw UserError("no Quartus " + version + " installation at " + bin.string() +
-                        (known.empty() ? "" : " (installed: " + known + ")"));
-    }
-    hostkit::VendorToolManager::instance().set_folder("Altera", bin.string());
 }
 
 // Prints the panel's messages that arrived since the last call, under a heading for each stage that
@@ -106,7 +90,7 @@ void build(Context& context, const BuildOptions& options) {
     const std::string device = options.device.empty() ? project->setting("Device") : options.device;
     if (device.empty())
         throw UserError("the project names no device (Device= in its [Project] section); give --device NAME");
-    if (!options.tool_version.empty()) use_tool_version(options.tool_version);
+    if (!options.tool_version.empty()) use_stand_in_quartus(options.tool_version);
     const std::string base = options.base.empty() ? platform::ChangeFileExt(project_path, ".edf")
                                                   : fs::absolute(options.base).string();
     const hostkit::FlowRequest request = parse_request(options.request);

@@ -2,21 +2,25 @@
 //   lines  the lines an option set produces for a device and tool version (script or command lines)
 //   show   a stage's options in a project: value, default and whether the project stores a value
 //   set    change a stage's options in a project (stored in the project file)
-//   edit   the stage's options dialog, in a window or driven by a script; stored in the project on OK
+//   edit   the build flow stage's own options dialog (its properties member), in a window or driven
+//          by a script; the stage stores the edit in the project on OK
 // The option model is the plug-in's own code, linked in: the host has no door to it other than the
 // stages' property dialog.
 #include "command.h"
+#include "driver_ref.h"
 #include "hostkit/device_manager.h"
 #include "hostkit/gui_session.h"
 #include "hostkit/host.h"
 #include "hostkit/project.h"
 #include "options/fpga_options.h"
-#include "options/fpga_options_dialog.h"
 #include "options/option_matching.h"
 #include "output.h"
+#include "platform/dispatch_call.h"
 #include "platform/files.h"
+#include "stand_in_quartus.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/core.h>
 
 namespace vexlo {
@@ -261,45 +265,29 @@ void run_set(Context& context, const Arguments& a) {
     print_options(open_options(context, a, true), context.json);
 }
 
-// The stage as the dialog sees it: its name, device and tool, and its lines from the option set (the
-// custom texts in place of generated lines), trimmed, macros left as they are.
-class EditedStage : public tarsen::IFPGAOptionsStage {
-public:
-    EditedStage(const StageOptions& stage, TFPGAOptions& options, std::string device, std::string tool)
-        : stage_(stage), options_(options), device_(std::move(device)), tool_(std::move(tool)) {}
-    std::string StageName() const override { return stage_.name; }
-    std::string DeviceName() const override { return device_; }
-    std::string GetVendorToolVersion() const override { return tool_; }
-    bool BuildCommandLines(tarsen::TStringList* Cmd, tarsen::TStringList* Scr, bool& ReadOnly,
-                           bool) override {
-        ReadOnly = true;
-        const bool cmd = Cmd && lines(true, *Cmd);
-        const bool scr = Scr && lines(false, *Scr);
-        return cmd || scr;
-    }
+// The flow members `edit` uses.
+constexpr com::DISPID kBuildFlow = 0x7AFEE, kStageName = 0x7AF99, kProjectChanged = 0x7AFAB,
+                      kSetBasePath = 0x7AFAC, kCanEditProperties = 0x7AFAE, kEditProperties = 0x7AFAF,
+                      kChildCount = 0x7AFB4, kChild = 0x7AFB5;
 
-private:
-    bool lines(bool commands, tarsen::TStringList& list) const {
-        const std::string& custom = commands ? options_.CustomUser_Cmd : options_.CustomUser_Scr;
-        if (!custom.empty()) {
-            list = tarsen::SplitTextLines(custom);
-            return true;
-        }
-        if (!options_.GetLines(commands, list, device_, tool_)) return false;
-        for (std::string& line : list) {
-            const size_t first = line.find_first_not_of(" \t"), last = line.find_last_not_of(" \t");
-            line = first == std::string::npos ? "" : line.substr(first, last - first + 1);
-        }
-        return true;
-    }
-    const StageOptions& stage_;
-    TFPGAOptions& options_;
-    std::string device_, tool_;
-};
+// A stage of the build flow found by its name, below `node`; empty when there is none.
+com::DispatchPtr find_stage(const com::DispatchPtr& node, const std::string& name) {
+    if (com::Call<std::string>(node.get(), kStageName) == name) return node;
+    const int32_t count = com::Call<int32_t>(node.get(), kChildCount);
+    for (int32_t i = 0; i < count; ++i)
+        if (com::DispatchPtr found = find_stage(com::Call<com::DispatchPtr>(node.get(), kChild, i), name))
+            return found;
+    return {};
+}
 
+// The dialog is the one a host shows: the build flow's stage of the project's device edits its own
+// options through its properties member, and stores them in the project when OK closes it.
 void run_edit(Context& context, const Arguments& a) {
     if (a.ok && a.cancel) throw UserError("--ok and --cancel exclude each other");
-    ProjectOptions p = open_options(context, a, false);
+    const StageOptions& stage_options = stage_of(a.stage);
+    if (platform::SameTextIgnoringCase(a.stage, "timequest"))
+        throw UserError("the Timing Analysis stage edits its options as \"timing\" (TimeQuest is one of "
+                        "them); use --stage timing");
     hostkit::DialogScript script;
     for (const std::string& assignment : a.assignments) {
         const size_t eq = assignment.find('=');
@@ -312,6 +300,31 @@ void run_edit(Context& context, const Arguments& a) {
     script.close = a.ok                         ? hostkit::DialogScript::Close::ok
                    : a.cancel || !a.png.empty() ? hostkit::DialogScript::Close::cancel
                                                 : hostkit::DialogScript::Close::by_user;
+
+    const std::string project_path = std::filesystem::absolute(a.project).lexically_normal().string();
+    auto project = hostkit::Projects::instance().open(project_path);
+    Arguments shown_with = a;
+    if (shown_with.device.empty()) shown_with.device = project->setting("Device");
+    if (shown_with.device.empty())
+        throw UserError("the project names no device (Device= in its [Project] section); give --device NAME");
+    if (!a.tool.empty()) use_stand_in_quartus(a.tool);
+    const DriverRef ref = resolve_driver(context, shown_with.device);
+    shown_with.device = ref.name;
+    register_devices(context, ref.name);
+
+    com::DispatchPtr flow = com::Call<com::DispatchPtr>(ref.driver.get(), kBuildFlow);
+    if (!flow) throw UserError(ref.name + " has no build flow");
+    com::Call(flow.get(), kSetBasePath, platform::ChangeFileExt(project_path, ".edf"));
+    com::Call(flow.get(), kProjectChanged, project_path);
+    com::DispatchPtr stage = find_stage(flow, stage_options.name);
+    if (!stage)
+        throw UserError(
+            fmt::format("the build flow of {} has no stage \"{}\"", ref.name, stage_options.name));
+    if (!com::Call<bool>(stage.get(), kCanEditProperties))
+        throw UserError(fmt::format("the stage \"{}\" has no options to edit (its {} was not found beside "
+                                    "the plug-in or in the System folder)",
+                                    stage_options.name, stage_options.defaults));
+
     std::unique_ptr<hostkit::GuiSession> gui;
     try {
         gui = hostkit::start_gui(!a.png.empty() && a.screenshot.empty());
@@ -319,27 +332,20 @@ void run_edit(Context& context, const Arguments& a) {
         throw UserError(e.what());
     }
     gui->drive_next_dialog(script);
-    EditedStage stage(stage_of(a.stage), *p.options, a.device, a.tool);
-    bool accepted = false;
     try {
-        accepted = tarsen::ShowFPGAOptionsForm(*p.options, stage);
-    } catch (const std::runtime_error& e) {
+        com::Call(stage.get(), kEditProperties);
+    } catch (const com::DispatchError& e) {
         throw UserError(e.what());
     }
     if (!gui->script_error().empty()) throw UserError(gui->script_error());
+    if (!gui->dialog_met()) throw UserError("the stage showed no dialog");
     if (!a.png.empty()) fmt::print("picture of the dialog: {}\n", a.png);
     if (!a.screenshot.empty()) fmt::print("screenshot of the dialog: {}\n", a.screenshot);
-    if (!accepted) {
+    if (!gui->dialog_accepted()) {
         fmt::print("cancelled: nothing stored\n");
         return;
     }
-    try {
-        p.project->save();
-    } catch (const std::runtime_error& e) {
-        throw UserError(e.what());
-    }
-    p.options->SaveToProject(tarsen::THostObject(com::DispatchPtr(p.project.get())), p.section);
-    print_options(open_options(context, a, true), context.json);
+    print_options(open_options(context, shown_with, true), context.json);
 }
 
 void add_stage_options(CLI::App* cmd, Arguments& a) {
@@ -381,9 +387,12 @@ const CommandRegistration registration(60, [](CLI::App& app, Context& context) {
     set->add_flag("--clear-custom", a.clear_custom, "remove both custom texts");
     set->callback([&context] { run_set(context, a); });
 
-    CLI::App* edit =
-        options->add_subcommand("edit", "a stage's options dialog; OK stores the edit in the project");
-    add_stage_options(edit, a);
+    CLI::App* edit = options->add_subcommand(
+        "edit", "the build flow stage's options dialog; OK stores the edit in the project");
+    edit->add_option("--project", a.project, "project file")->required();
+    edit->add_option("--stage", a.stage, "script (Translate Design) or timing (Timing Analysis)");
+    edit->add_option("--device", a.device, "device name or index (default: the project's Device setting)");
+    edit->add_option("--tool", a.tool, "use the stand-in Quartus of that version built beside vexlo");
     edit->add_option("--set", a.assignments, "type a value into the dialog's row, NAME=VALUE (repeatable)");
     edit->add_option("--png", a.png, "draw the dialog offscreen into a PNG file instead of showing it");
     edit->add_option("--screenshot", a.screenshot,

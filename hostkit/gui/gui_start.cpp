@@ -87,6 +87,7 @@ public:
     void drive_next_dialog(DialogScript script) override {
         script_ = std::move(script);
         met_ = false;
+        accepted_ = false;
         error_.clear();
         timer_.start();
     }
@@ -95,6 +96,7 @@ public:
         return save_server_view_png(prefix, png);
     }
     std::string script_error() const override { return error_; }
+    bool dialog_accepted() const override { return accepted_; }
     std::vector<std::string> menus() const override {
         std::vector<std::string> titles;
         for (QAction* action : window_.menuBar()->actions())
@@ -200,6 +202,8 @@ private:
         if (!dialog || !dialog->isVisible() || !script_) return;
         timer_.stop();
         met_ = true;
+        QObject::connect(dialog, &QDialog::finished, &window_,
+                         [this](int result) { accepted_ = result == QDialog::Accepted; });
         const DialogScript script = std::move(*script_);
         script_.reset();
         error_ = drive_dialog(*dialog, script);
@@ -212,6 +216,7 @@ private:
     QTimer timer_;
     std::optional<DialogScript> script_;
     bool met_ = false;
+    bool accepted_ = false;
     std::string error_;
 };
 

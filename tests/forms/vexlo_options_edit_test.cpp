@@ -133,6 +133,45 @@ TEST_F(Edit, WithoutADisplayTheErrorIsPlain) {
     }
 }
 
+// The dialog is the build flow stage's own: without --device the project's device is taken, the timing
+// stage edits its own section, and the lines shown are the stage's.
+TEST_F(Edit, TheStageOfTheProjectsDeviceEditsItsOwnSection) {
+    write_file(folder.path() / "design.PrjFpg", "; Vexlo project\n[Project]\nDevice=EP2AGX45CU17C4\n");
+    CommandRun run = Vexlo("options edit" + project +
+                               " --stage timing --tool 9.1 --set 'Default Required fmax=200 MHz' --ok",
+                           kOffscreen);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "section   Timing AnalysisQuartus_Tan")) << run.output;
+    const std::string shown = Vexlo("--json options show" + project + " --stage timing --tool 9.1").output;
+    EXPECT_TRUE(Contains(shown, "\"value\": \"200 MHz\", \"default\": \"100 MHz\", \"stored\": true"))
+        << shown;
+    EXPECT_FALSE(Contains(Show(), "\"stored\": true")) << "the script stage's section is untouched";
+}
+
+TEST_F(Edit, WhatTheStageCannotEditIsOneLine) {
+    struct Case {
+        std::string arguments, message;
+    } cases[] = {
+        {" --stage script --ok",
+         "vexlo: the project names no device (Device= in its [Project] section); give "
+         "--device NAME\n"},
+        {" --stage timequest --device EP2AGX45CU17C4 --ok",
+         "vexlo: the Timing Analysis stage edits its options as \"timing\" (TimeQuest is one of them); use "
+         "--stage timing\n"},
+        {" --stage script --device EP2AGX45CU17C4 --tool 3.0 --ok",
+         "vexlo: no Quartus 3.0 installation at " + std::string(TARSEN_BUILD_DIR) +
+             "/vendor/quartus-3.0/bin (installed: quartus-10.1, quartus-4.2, quartus-5.1, quartus-9.1)\n"},
+        {" --stage script --device EP9XX --ok",
+         "vexlo: no device named \"EP9XX\"; `vexlo devices` lists them\n"},
+    };
+    for (const Case& c : cases) {
+        CommandRun run = Vexlo("options edit" + project + c.arguments, kOffscreen);
+        EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output, c.message) << c.arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "design.PrjFpg")) << "nothing was written";
+}
+
 // The one check in a real X server: the dialog opens as a window there, the screen shows it, and OK
 // stores the edit.
 TEST_F(Edit, OpensInARealXWindowUnderXvfb) {
