@@ -77,24 +77,26 @@ void FpgaFlowServer::handle(const std::string& process, const std::string& param
 
 namespace {
 
-// The host device at the command's index (N counts from 1).
+// The host device at the command's index (N counts from 1); messages name it by its chain index,
+// counted from 0 as everywhere else.
 HostDevice& device_at(JtagSession* session, const std::map<std::string, std::string>& p) {
     const std::string text = value(p, "Index");
     int n = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         throw std::runtime_error("no chain index in \"Index=" + text + "\"");
-    if (!session) throw std::runtime_error("no JTAG chain is open for chain index " + text);
+    if (!session) throw std::runtime_error("no JTAG chain is open for Index=" + text);
     const int count = static_cast<int>(session->chain().size());
     HostDevice* device = n >= 1 && n <= count ? session->host_device(n - 1) : nullptr;
     if (!device)
-        throw std::runtime_error("no device of the plug-in at chain index " + text + " (the chain has " +
-                                 std::to_string(count) + (count == 1 ? " device)" : " devices)"));
+        throw std::runtime_error("no device of the plug-in at Index=" + text +
+                                 " (counted from 1; the chain has " + std::to_string(count) +
+                                 (count == 1 ? " device)" : " devices)"));
     return *device;
 }
 
 std::string where(HostDevice& device) {
-    return device.GetDeviceName() + " at chain index " + std::to_string(device.index() + 1);
+    return device.GetDeviceName() + " at chain index " + std::to_string(device.index());
 }
 
 // Runs the device's download stage on `base` (the stage programs the base with its own extension).
@@ -133,9 +135,9 @@ void FpgaFlowServer::device_action(const std::map<std::string, std::string>& p) 
         std::string variants;
         for (const Variant* v : position.candidates)
             variants += (variants.empty() ? "" : ", ") + v->name;
-        say("JTAG ID mapping, chain index " + std::to_string(device.index() + 1) + ": ID code " + id +
-            " -> " + (variants.empty() ? std::string("no variant of the plug-in") : variants) +
-            "; attached " + device.GetDeviceName());
+        say("JTAG ID mapping, chain index " + std::to_string(device.index()) + ": ID code " + id + " -> " +
+            (variants.empty() ? std::string("no variant of the plug-in") : variants) + "; attached " +
+            device.GetDeviceName());
     } else {
         throw std::runtime_error("unknown device action \"" + action + "\"");
     }

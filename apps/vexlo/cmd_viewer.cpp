@@ -28,7 +28,7 @@ struct ViewerOptions {
     std::string project, png, choose;
     double after = 2.0, run = -1;
     std::vector<std::string> presses;
-    bool watch = false;
+    bool watch = false, panel_only = false;
 };
 
 constexpr com::DISPID kDriver_CreateRackViewer = 0x7AFCF, kDriver_GetRackViewer = 0x7AFD0;
@@ -63,6 +63,7 @@ std::pair<std::string, int> parse_press(const std::string& text) {
 }
 
 void view(Context& context, const ViewerOptions& o) {
+    if (o.panel_only && o.png.empty()) throw UsageError("--panel-only draws the pins panel; give --png FILE");
     if (!o.project.empty() && !platform::FileExistsIgnoringCase(o.project))
         throw UserError("no such project: " + o.project);
     JtagOptions jtag = o.jtag;
@@ -94,7 +95,7 @@ void view(Context& context, const ViewerOptions& o) {
     for (size_t i = 0; i < chain.size(); ++i) {
         hostkit::HostDevice* device = session->host_device(static_cast<int>(i));
         if (!device) continue;
-        const std::string where = fmt::format("{} at chain index {}", chain[i].variant->name, i + 1);
+        const std::string where = fmt::format("{} at chain index {}", chain[i].variant->name, i);
         server.set_project(static_cast<int>(i), project);
         com::Call(device->driver().get(), kDriver_CreateRackViewer);
         com::DispatchPtr rack_view =
@@ -146,7 +147,14 @@ void view(Context& context, const ViewerOptions& o) {
         std::fflush(stdout);
     });
 
-    if (!o.png.empty()) {
+    if (o.panel_only) {
+        if (!gui->save_view_png("HardDeviceViewer_PinPanels_", o.png)) {
+            fmt::print(stderr, "vexlo: cannot draw the pins panel into {}\n", o.png);
+            failed = true;
+        } else {
+            fmt::print("picture of the pins panel: {}\n", o.png);
+        }
+    } else if (!o.png.empty()) {
         if (std::string error = gui->save_png(o.png); !error.empty()) {
             fmt::print(stderr, "vexlo: {}\n", error);
             failed = true;
@@ -175,6 +183,8 @@ const CommandRegistration registration(90, [](CLI::App& app, Context& context) {
                     "builds");
     sub->add_option("--png", o.png,
                     "draw the window offscreen into a PNG file after --after seconds and exit");
+    sub->add_flag("--panel-only", o.panel_only,
+                  "with --png: draw only the first strip's pins panel (\"JTAG Viewer Panel\")");
     sub->add_option("--after", o.after, "seconds of running time before the picture (default 2)")
         ->check(CLI::Range(0.0, 3600.0));
     sub->add_option("--run", o.run, "seconds to run before exiting (default: until the window closes)")
@@ -187,6 +197,8 @@ const CommandRegistration registration(90, [](CLI::App& app, Context& context) {
     sub->add_flag("--watch", o.watch, "print each change of a strip's lamps as it happens");
     sub->footer("Examples:\n"
                 "  vexlo viewer --png rack.png --after 2\n"
+                "  vexlo viewer --press \"JTAG Viewer Panel\" --png rack-and-panel.png\n"
+                "  vexlo viewer --panel-only --png panel.png\n"
                 "  vexlo viewer --project examples/blinky/Blinky.PrjFpg --press Download --png rack.png\n"
                 "  vexlo viewer --cable remote_bitbang://127.0.0.1:3335 --watch --run 60");
     sub->callback([&context] { view(context, o); });

@@ -2,6 +2,7 @@
 // scripts run on the main loop.
 #include "hostkit/gui/dialog_driver.h"
 #include "hostkit/gui/main_window.h"
+#include "hostkit/gui/panel_docks.h"
 #include "hostkit/gui/pin_view_servers.h"
 #include "hostkit/gui/rack_window.h"
 #include "hostkit/gui/server_view_picture.h"
@@ -187,6 +188,7 @@ public:
     }
 
     void close_rack() override {
+        panels_.release_all();
         if (rack_) rack_->release_all();
     }
 
@@ -212,6 +214,7 @@ private:
 
     bool offscreen_;
     MainWindow window_;
+    PanelDocks panels_{window_};
     RackWindow* rack_ = nullptr;
     QTimer timer_;
     std::optional<DialogScript> script_;

@@ -30,17 +30,19 @@ TEST(FpgaFlowServer, CommandsAndTheirErrorsInTheOutputView) {
     };
     const Case cases[] = {
         {"FPGAFlow:DeviceAction", "Target=HardDevice|Action=ResetDevice|Index=1",
-         "Reset of EP2AGX45CU17C4 at chain index 1: done"},
+         "Reset of EP2AGX45CU17C4 at chain index 0: done"},
         {"FPGAFlow:DeviceAction", "Target=HardDevice|Action=ConfigureJTAGIdMapping|Index=1",
-         "JTAG ID mapping, chain index 1: ID code 0x025120DD -> EP2AGX45CU17C4"},
+         "JTAG ID mapping, chain index 0: ID code 0x025120DD -> EP2AGX45CU17C4"},
         {"FPGAFlow:DeviceAction", "Target=HardDevice|Action=ChooseAndDownload|Index=1",
-         "Download to EP2AGX45CU17C4 at chain index 1: no file chosen"},
+         "Download to EP2AGX45CU17C4 at chain index 0: no file chosen"},
         {"FPGAFlow:DeviceAction", "Target=HardDevice|Action=ResetDevice|Index=2",
-         "FPGAFlow:DeviceAction: no device of the plug-in at chain index 2 (the chain has 2 devices)"},
+         "FPGAFlow:DeviceAction: no device of the plug-in at Index=2 (counted from 1; the chain has 2 "
+         "devices)"},
         {"FPGAFlow:DeviceAction", "Target=HardDevice|Action=ResetDevice|Index=9",
-         "FPGAFlow:DeviceAction: no device of the plug-in at chain index 9 (the chain has 2 devices)"},
+         "FPGAFlow:DeviceAction: no device of the plug-in at Index=9 (counted from 1; the chain has 2 "
+         "devices)"},
         {"FPGAFlow:DeviceAction", "Target=HardDevice|Action=ResetDevice|Index=0",
-         "no device of the plug-in at chain index 0"},
+         "no device of the plug-in at Index=0"},
         {"FPGAFlow:DeviceAction", "Target=HardDevice|Action=ResetDevice|Index=one",
          "no chain index in \"Index=one\""},
         {"FPGAFlow:DeviceAction", "Target=HardDevice|Action=ResetDevice", "no chain index in \"Index=\""},
@@ -49,7 +51,7 @@ TEST(FpgaFlowServer, CommandsAndTheirErrorsInTheOutputView) {
         {"FPGAFlow:DeviceAction", "Target=HardDevice|Action=Explode|Index=1",
          "unknown device action \"Explode\""},
         {"FPGAFlow:FlowAction", "Action=DownloadExistingHardDeviceFile|Index=1",
-         "no project is set for EP2AGX45CU17C4 at chain index 1"},
+         "no project is set for EP2AGX45CU17C4 at chain index 0"},
         {"FPGAFlow:FlowAction", "Action=Explode|Index=1", "unknown flow action \"Explode\""},
         {"FPGAFlow:Other", "Index=1", "the FPGA flow server has no process \"Other\""},
         {"Elsewhere:Thing", "", "Elsewhere:Thing: no server for process \"Elsewhere:Thing\""},
@@ -61,7 +63,7 @@ TEST(FpgaFlowServer, CommandsAndTheirErrorsInTheOutputView) {
     }
     server.detach();
     launcher.launch("FPGAFlow:DeviceAction", "Target=HardDevice|Action=ResetDevice|Index=1");
-    EXPECT_NE(last_output().find("no JTAG chain is open for chain index 1"), std::string::npos)
+    EXPECT_NE(last_output().find("no JTAG chain is open for Index=1"), std::string::npos)
         << last_output();
     launcher.remove_server("FPGAFlow");
 }

@@ -38,7 +38,7 @@ TEST(VexloViewer, PictureOfTheRackWithTheLampsOfAnUnconfiguredDevice) {
     const std::string png = (dir / "rack.png").string();
     const CommandRun run = Vexlo("viewer --png '" + png + "' --after 1.2");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "strip 1: EP2AGX45CU17C4 at chain index 1: lamps Reset on, Programmed off"))
+    EXPECT_TRUE(has(run.output, "strip 1: EP2AGX45CU17C4 at chain index 0: lamps Reset on, Programmed off"))
         << run.output;
     const QImage image(QString::fromStdString(png));
     ASSERT_FALSE(image.isNull());
@@ -71,7 +71,7 @@ TEST(VexloViewer, ButtonsCarryOutTheirCommandsForReal) {
     ASSERT_EQ(compile.status, 0) << compile.output;
     EXPECT_TRUE(has(compile.output, "output: Build of " + project + " for EP2AGX45CU17C4: Success"))
         << compile.output;
-    EXPECT_TRUE(has(compile.output, "output: Download to EP2AGX45CU17C4 at chain index 1: Success"))
+    EXPECT_TRUE(has(compile.output, "output: Download to EP2AGX45CU17C4 at chain index 0: Success"))
         << compile.output;
     EXPECT_TRUE(has(compile.output, "lamps Reset off, Programmed on")) << compile.output;
     ASSERT_TRUE(fs::exists(dir / "blinky.rbf"));
@@ -82,14 +82,14 @@ TEST(VexloViewer, ButtonsCarryOutTheirCommandsForReal) {
     const std::string rbf = (dir / "blinky.rbf").string();
     const Case cases[] = {
         {"--project '" + project + "' --press Download",
-         "Download to EP2AGX45CU17C4 at chain index 1: Success", "Reset off, Programmed on"},
+         "Download to EP2AGX45CU17C4 at chain index 0: Success", "Reset off, Programmed on"},
         {"--press 'Choose & Download' --choose '" + rbf + "'",
-         "Download to EP2AGX45CU17C4 at chain index 1: Success", "Reset off, Programmed on"},
-        {"--press 'Choose & Download'", "Download to EP2AGX45CU17C4 at chain index 1: no file chosen",
+         "Download to EP2AGX45CU17C4 at chain index 0: Success", "Reset off, Programmed on"},
+        {"--press 'Choose & Download'", "Download to EP2AGX45CU17C4 at chain index 0: no file chosen",
          "Reset on, Programmed off"},
         {"--project '" + project + "' --press Download --press Reset",
-         "Reset of EP2AGX45CU17C4 at chain index 1: done", "Reset on, Programmed off"},
-        {"--press Download", "FPGAFlow:FlowAction: no project is set for EP2AGX45CU17C4 at chain index 1",
+         "Reset of EP2AGX45CU17C4 at chain index 0: done", "Reset on, Programmed off"},
+        {"--press Download", "FPGAFlow:FlowAction: no project is set for EP2AGX45CU17C4 at chain index 0",
          "Reset on, Programmed off"},
         {"--press 'Device Information'", "Device manager: EP2AGX45CU17C4 (Mode=Browse)",
          "Reset on, Programmed off"},
@@ -100,9 +100,45 @@ TEST(VexloViewer, ButtonsCarryOutTheirCommandsForReal) {
             Vexlo("viewer " + c.arguments + " --png '" + (dir / "b.png").string() + "' --after 0");
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_TRUE(has(run.output, "output: " + c.said)) << run.output;
-        EXPECT_TRUE(has(run.output, "strip 1: EP2AGX45CU17C4 at chain index 1: lamps " + c.lamps))
+        EXPECT_TRUE(has(run.output, "strip 1: EP2AGX45CU17C4 at chain index 0: lamps " + c.lamps))
             << run.output;
     }
+    fs::remove_all(dir);
+}
+
+// Light pixels in the band of the window under the strip: the rack's background there is dark, the
+// pins panel's list is light.
+int LightUnderTheStrip(const QImage& image) {
+    int light = 0;
+    for (int y = image.height() / 4; y < image.height() / 2; y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            light += qGray(image.pixel(x, y)) > 200;
+    return light;
+}
+
+TEST(VexloViewer, TheViewerPanelButtonDocksThePinsPanelUnderTheStrip) {
+    const fs::path dir = TempDir("panel");
+    const std::string rack = (dir / "rack.png").string(), docked = (dir / "docked.png").string(),
+                      panel = (dir / "panel.png").string();
+    ASSERT_EQ(Vexlo("viewer --png '" + rack + "' --after 0").status, 0);
+    const CommandRun pressed = Vexlo("viewer --press 'JTAG Viewer Panel' --png '" + docked + "' --after 0");
+    ASSERT_EQ(pressed.status, 0) << pressed.output;
+    const QImage without(QString::fromStdString(rack)), with(QString::fromStdString(docked));
+    ASSERT_FALSE(without.isNull());
+    ASSERT_FALSE(with.isNull());
+    EXPECT_LT(LightUnderTheStrip(without), 100);
+    EXPECT_GT(LightUnderTheStrip(with), 5000) << "the panel's pin list shows under the strip";
+
+    const CommandRun only = Vexlo("viewer --panel-only --png '" + panel + "' --after 0");
+    ASSERT_EQ(only.status, 0) << only.output;
+    EXPECT_TRUE(has(only.output, "picture of the pins panel: " + panel)) << only.output;
+    const QImage alone(QString::fromStdString(panel));
+    ASSERT_FALSE(alone.isNull());
+    EXPECT_LT(alone.height(), with.height()) << "just the panel, not the window";
+
+    const CommandRun no_file = Vexlo("viewer --panel-only");
+    EXPECT_EQ(no_file.status, 2) << no_file.output;
+    EXPECT_TRUE(has(no_file.output, "--panel-only draws the pins panel; give --png FILE")) << no_file.output;
     fs::remove_all(dir);
 }
 
@@ -145,9 +181,9 @@ private:
     std::string seen_;
 };
 
-const char* kReset = "strip 1: EP2AGX45CU17C4 at chain index 1: lamps Reset on, Programmed off";
-const char* kProgrammed = "strip 1: EP2AGX45CU17C4 at chain index 1: lamps Reset off, Programmed on";
-const char* kDark = "strip 1: EP2AGX45CU17C4 at chain index 1: lamps Reset off, Programmed off";
+const char* kReset = "strip 1: EP2AGX45CU17C4 at chain index 0: lamps Reset on, Programmed off";
+const char* kProgrammed = "strip 1: EP2AGX45CU17C4 at chain index 0: lamps Reset off, Programmed on";
+const char* kDark = "strip 1: EP2AGX45CU17C4 at chain index 0: lamps Reset off, Programmed off";
 
 TEST(VexloViewer, LampsFollowADeviceThatAnotherProgramResetsAndPrograms) {
     const fs::path dir = TempDir("remote");
