@@ -369,8 +369,15 @@ QuartusTcl::QuartusTcl(const Installation& installation, Console& console)
 QuartusTcl::QuartusTcl(QuartusProject& project)
     : state_(std::make_unique<State>()), interp_(Tcl_CreateInterp()) {
     state_->project = &project;
-    // A settings file is data: it gets no file, process or channel access.
+    // A settings file is data: it gets no file, process or channel access, and it cannot run forever.
+    // Loops without an end condition in the data are hidden (foreach stays: its list bounds it), and a
+    // command budget far above what any real settings file runs stops recursion that multiplies. The
+    // budget counts commands, and only `while`, `for` and `time` can repeat an empty body uncounted.
     Tcl_MakeSafe(interp_);
+    for (const char* command : {"while", "for", "time", "lrepeat"})
+        Tcl_HideCommand(interp_, command, command);
+    Tcl_LimitSetCommands(interp_, 1'000'000);
+    Tcl_LimitTypeSet(interp_, TCL_LIMIT_COMMANDS);
     add_unknown_handler(interp_);
     add_assignment_commands(interp_, state_.get());
 }
