@@ -1,5 +1,7 @@
 #include "hostkit/project.h"
 
+#include "hostkit/design/notifications.h"
+#include "hostkit/design/project_design.h"
 #include "hostkit/journal.h"
 #include "platform/files.h"
 
@@ -66,13 +68,56 @@ Project::Project(std::string path) : TableObject("Project"), path_(std::move(pat
     reload();
 }
 
+Project::~Project() = default;
+
+ProjectDesign& Project::design() {
+    if (!design_) design_ = std::make_unique<ProjectDesign>(*this);
+    return *design_;
+}
+
+std::string Project::kind() {
+    return design().kind();
+}
+
+DispatchPtr Project::top_level_document() {
+    return DispatchPtr(design().top_level());
+}
+
+void Project::compile() {
+    Journal::instance().record("project", platform::ExtractFileName(path_) + ": compile");
+    design().compile();
+}
+
+DispatchPtr Project::data_model() {
+    return design().model_object();
+}
+
+void Project::select_configuration(std::string target) {
+    Journal::instance().record("project", platform::ExtractFileName(path_) + ": configuration " + target);
+    design().target = std::move(target);
+}
+
+DispatchPtr Project::document_by_file_name(std::string path) {
+    return DispatchPtr(design().document(path));
+}
+
 // Members of the project object; other host services add theirs here.
 const DispatchTable<Project>& Project::members() {
     static const DispatchTable<Project> table = {
-        {0x7A158, Member<&Project::add_generated_file>}, {0x7A15E, Member<&Project::full_path>},
-        {0x7A171, Member<&Project::user_id_text>},       {0x7A17E, Member<&Project::options_storage>},
-        {0x7A1A6, Member<&Project::owner_project>},      {0x7A14F, Member<&Project::document_count>},
+        {0x7A158, Member<&Project::add_generated_file>},
+        {0x7A15E, Member<&Project::full_path>},
+        {0x7A171, Member<&Project::user_id_text>},
+        {0x7A17E, Member<&Project::options_storage>},
+        {0x7A1A6, Member<&Project::owner_project>},
+        {0x7A14F, Member<&Project::document_count>},
         {0x7A147, Member<&Project::document>},
+        {0x7A16E, Member<&Project::kind>},
+        {0x7A15F, Member<&Project::name_text>},
+        {0x7A165, Member<&Project::top_level_document>},
+        {0x7A178, Member<&Project::compile>},
+        {0x7C870, Member<&Project::data_model>},
+        {0x7A157, Member<&Project::select_configuration>},
+        {0x7A163, Member<&Project::document_by_file_name>},
     };
     return table;
 }
@@ -92,13 +137,27 @@ void Project::add_document(const std::string& path) {
 std::vector<std::string> Project::documents() const {
     std::vector<std::string> all = file_documents_;
     all.insert(all.end(), added_documents_.begin(), added_documents_.end());
+    // Documents the design made that are no files of the project (a board's schematic and PCB).
+    if (design_)
+        for (const auto& d : design_->documents()) {
+            bool listed = false;
+            for (const std::string& path : all)
+                listed = listed || platform::SameTextIgnoringCase(path, d->path());
+            if (!listed) all.push_back(d->path());
+        }
     return all;
+}
+
+int32_t Project::document_count() {
+    return static_cast<int32_t>(documents().size());
 }
 
 DispatchPtr Project::document(int32_t index) {
     const std::vector<std::string> all = documents();
     if (index < 0 || size_t(index) >= all.size())
         throw std::out_of_range("document " + std::to_string(index) + " of " + path_);
+    if (design_)
+        if (DesignDocument* d = design_->document(all[size_t(index)])) return DispatchPtr(d);
     return DispatchPtr(make_object<ProjectDocument>(all[size_t(index)]).get());
 }
 
@@ -215,9 +274,25 @@ ComPtr<Project> Projects::find(const std::string& path) const {
     return {};
 }
 
+ComPtr<Project> Projects::open_board(const std::string& netlist) {
+    const std::string path = platform::ChangeFileExt(normalize(netlist), ".PrjPcb");
+    ComPtr<Project> project = find(path);
+    if (!project) {
+        project = make_object<Project>(path);
+        projects_.push_back(project);
+    }
+    project->design().set_netlist(normalize(netlist));
+    project->compile();
+    return project;
+}
+
 void Projects::close(const std::string& path) {
     const std::string wanted = normalize(path);
+    ComPtr<Project> closing = find(wanted);
+    if (!closing) return;
     std::erase_if(projects_, [&](const ComPtr<Project>& p) { return p->path() == wanted; });
+    closing->design().close();
+    Notifications::instance().document_event(eProjectClosed, closing->path(), closing->kind());
 }
 
 } // namespace hostkit

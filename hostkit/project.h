@@ -9,10 +9,13 @@
 #include "hostkit/host_object.h"
 #include "hostkit/project_file.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace hostkit {
+
+class ProjectDesign;
 
 class Project : public TableObject<Project> {
 public:
@@ -20,6 +23,7 @@ public:
     // first change. Throws std::runtime_error when an existing file cannot be read or is not a project
     // file (see ProjectFile::refusal), so that nothing ever overwrites it.
     explicit Project(std::string path);
+    ~Project() override;
 
     static const com::DispatchTable<Project>& members();
 
@@ -54,6 +58,16 @@ public:
     // paths taken from the project's folder), then the documents added while the host runs.
     void add_document(const std::string& path);
     std::vector<std::string> documents() const;
+    // The design behind the documents (design/project_design.h): the FPGA project's top-level
+    // "schematic", or a board's schematic and PCB made from its netlist; built by compile().
+    ProjectDesign& design();
+    std::string kind();                                  // 7A16E (our choice): "FPGAPROJECT", "PCBPROJECT"
+    std::string name_text() { return name(); }           // 7A15F
+    com::DispatchPtr top_level_document();               // 7A165: empty until compiled
+    void compile();                                      // 7A178
+    com::DispatchPtr data_model();                       // 7C870
+    void select_configuration(std::string target);       // 7A157
+    com::DispatchPtr document_by_file_name(std::string); // 7A163: empty when not a document of the project
     // The project this one belongs to (owner project, 7A1A6); empty by default.
     void set_owner(com::DispatchPtr owner) { owner_ = std::move(owner); }
 
@@ -63,9 +77,7 @@ public:
     com::DispatchPtr options_storage();
     void add_generated_file(std::string path);
     com::DispatchPtr owner_project() { return owner_; }
-    int32_t document_count() {
-        return static_cast<int32_t>(file_documents_.size() + added_documents_.size());
-    }
+    int32_t document_count();
     com::DispatchPtr document(int32_t index);
 
 private:
@@ -75,6 +87,7 @@ private:
     std::vector<std::string> file_documents_;  // from the file, full paths
     std::vector<std::string> added_documents_; // added while the host runs
     com::DispatchPtr owner_;
+    std::unique_ptr<ProjectDesign> design_;
 };
 
 // The projects the host has open, one object per file, so that every holder sees the same storage.
@@ -86,6 +99,9 @@ public:
     com::ComPtr<Project> open(const std::string& path);
     // The open project of that file; empty when it is not open.
     com::ComPtr<Project> find(const std::string& path) const;
+    // A board project made from a KiCad netlist ("<netlist>.PrjPcb", kept in memory), compiled.
+    com::ComPtr<Project> open_board(const std::string& netlist);
+    // Closes the project, telling the views (notification "project closed").
     void close(const std::string& path);
     const std::vector<com::ComPtr<Project>>& all() const { return projects_; }
     void reset() { projects_.clear(); }

@@ -172,9 +172,29 @@ std::string Synthesizer::script(const std::vector<std::string>& sources, const s
 }
 
 Synthesizer::Result Synthesizer::synthesize(const Project& project, const std::string& edif) const {
+    const std::string folder = fs::path(project.path()).parent_path().string();
+    const std::string output = edif.empty() ? (fs::path(folder) / (project.name() + ".edf")).string() : edif;
+    return run(project, output, [&](const std::vector<std::string>& sources, const std::string& top) {
+        return script(sources, top, output);
+    });
+}
+
+Synthesizer::Result Synthesizer::elaborate(const Project& project, const std::string& rtlil) const {
+    return run(project, rtlil, [&](const std::vector<std::string>& sources, const std::string& top) {
+        std::string text = "# Written by the host's synthesizer: the top module's interface\n";
+        for (const std::string& source : sources)
+            text += "read_verilog -sv " + quoted(source) + "\n";
+        return text + fmt::format("hierarchy -top {}\nwrite_rtlil {}\n", top, quoted(rtlil));
+    });
+}
+
+Synthesizer::Result
+Synthesizer::run(const Project& project, const std::string& output,
+                 const std::function<std::string(const std::vector<std::string>&, const std::string&)>&
+                     make_script) const {
     Result result;
     const std::string folder = fs::path(project.path()).parent_path().string();
-    result.edif = edif.empty() ? (fs::path(folder) / (project.name() + ".edf")).string() : edif;
+    result.edif = output;
     std::vector<std::string> sources;
     for (const std::string& document : project.documents()) {
         if (is_verilog(document)) {
@@ -190,7 +210,7 @@ Synthesizer::Result Synthesizer::synthesize(const Project& project, const std::s
         fs::temp_directory_path() / fmt::format("vexlo_synth_{}_{}.ys", getpid(), project.name());
     {
         std::ofstream out(script_file, std::ios::binary | std::ios::trunc);
-        out << script(sources, top, result.edif);
+        out << make_script(sources, top);
         if (!out) {
             result.error = fmt::format("cannot write the synthesis script {}", script_file.string());
             return result;

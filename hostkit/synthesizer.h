@@ -17,6 +17,7 @@
 
 #include "hostkit/host_object.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ public:
     std::optional<Result> synthesize_if_stale(const Project& project, const std::string& project_path,
                                               const std::string& edif);
 
+    // The top module's interface: its ports as yosys elaborates them, written as RTLIL text into `rtlil`
+    // (Result::edif names that file).
+    Result elaborate(const Project& project, const std::string& rtlil) const;
+
     // The yosys script for those sources.
     static std::string script(const std::vector<std::string>& sources, const std::string& top,
                               const std::string& edif);
@@ -62,6 +67,11 @@ public:
 
 private:
     Synthesizer() : TableObject("EditVHDLSynthesizer") {}
+    // Runs yosys on the script made for the project's Verilog sources and top module; the run succeeds
+    // when yosys ends well and `output` exists.
+    Result run(const Project& project, const std::string& output,
+               const std::function<std::string(const std::vector<std::string>&, const std::string&)>&
+                   make_script) const;
     std::string program_;
 };
 
