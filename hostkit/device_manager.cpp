@@ -160,6 +160,7 @@ const DispatchTable<DeviceManager>& DeviceManager::members() {
         {0x7B0C1, Member<&DeviceManager::browse_device>},
         {0x7B0C2, Member<&DeviceManager::device_by_name>},
         {0x7B0CE, Member<&DeviceManager::family_manager>},
+        {0x7B0C7, Member<&DeviceManager::library_references_match>},
     };
     return table;
 }
@@ -184,6 +185,17 @@ bool DeviceManager::browse_device(std::string name, std::string mode) {
                           com::Call<std::string>(d, 0x7AE61),
                       false, false);
     return true;
+}
+
+bool DeviceManager::library_references_match(std::string a, std::string b) {
+    // The same device's name, whatever the case; a lead-free "N" after the grade names the same part.
+    const auto bare = [](std::string name) {
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name.size() > 1 && name.back() == 'N') name.pop_back();
+        return name;
+    };
+    return !a.empty() && bare(a) == bare(b);
 }
 
 DispatchPtr DeviceManager::device_by_name(std::string name) {

@@ -56,6 +56,8 @@ public:
 
     com::DispatchPtr family_manager();                 // 7B0CE
     com::DispatchPtr device_by_name(std::string name); // 7B0C2: the device's information, empty when unknown
+    // 7B0C7: whether two library references name the same part (case and a lead-free "N" aside)
+    bool library_references_match(std::string a, std::string b);
     // 7B0C1: shows a device's information (in the output view) for a mode such as "Mode=Browse"; false
     // for a device the manager does not know.
     bool browse_device(std::string name, std::string mode);

@@ -4,12 +4,14 @@
 // and download with --choose). --png draws the window offscreen after --after seconds and exits;
 // --press presses a strip's button first; --watch prints each change of the lamps as it happens.
 #include "command.h"
+#include "hostkit/design/notifications.h"
 #include "hostkit/device_manager.h"
 #include "hostkit/fpga_flow_server.h"
 #include "hostkit/gui_session.h"
 #include "hostkit/host.h"
 #include "hostkit/jtag/cable_factory.h"
 #include "hostkit/jtag/shared_cable.h"
+#include "hostkit/project.h"
 #include "hostkit/workspace.h"
 #include "jtag_session.h"
 #include "platform/dispatch_call.h"
@@ -25,7 +27,7 @@ namespace {
 
 struct ViewerOptions {
     JtagOptions jtag;
-    std::string project, png, choose;
+    std::string project, png, choose, board;
     double after = 2.0, run = -1;
     std::vector<std::string> presses;
     bool watch = false, panel_only = false;
@@ -66,6 +68,8 @@ void view(Context& context, const ViewerOptions& o) {
     if (o.panel_only && o.png.empty()) throw UsageError("--panel-only draws the pins panel; give --png FILE");
     if (!o.project.empty() && !platform::FileExistsIgnoringCase(o.project))
         throw UserError("no such project: " + o.project);
+    if (!o.board.empty() && !platform::FileExistsIgnoringCase(o.board))
+        throw UserError("no such board netlist: " + o.board);
     JtagOptions jtag = o.jtag;
     jtag.ambiguous = hostkit::AmbiguousVariant::first;
     auto session = open_session(context, jtag);
@@ -84,6 +88,11 @@ void view(Context& context, const ViewerOptions& o) {
     const std::string project =
         o.project.empty() ? ""
                           : std::filesystem::absolute(platform::ResolveFileIgnoringCase(o.project)).string();
+    // The designs the pins panels link to: the FPGA project and the board, open in the workspace before
+    // the panels look for them; faults in their files are written to the output view.
+    if (!project.empty()) hostkit::Projects::instance().open(project);
+    if (!o.board.empty())
+        hostkit::Projects::instance().open_board(platform::ResolveFileIgnoringCase(o.board));
     hostkit::GuiSession* g = gui.get();
     server.set_file_chooser([&o, g](const std::string& title, const std::string& filter) {
         if (!o.choose.empty()) return std::filesystem::absolute(o.choose).string();
@@ -104,6 +113,7 @@ void view(Context& context, const ViewerOptions& o) {
             fmt::print("{}: no hard device viewer\n", where);
             continue;
         }
+        hostkit::Notifications::instance().subscribe(rack_view);
         com::Call(rack_view.get(), kView_SetProjectDetails, project,
                   project.empty() ? "" : chain[i].variant->name);
         strips.push_back({rack_view, where});
@@ -167,6 +177,7 @@ void view(Context& context, const ViewerOptions& o) {
     const auto& lines = hostkit::Workspace::instance().output().lines();
     for (size_t i = output_before; i < lines.size(); ++i)
         fmt::print("output: {}\n", lines[i].text);
+    hostkit::Notifications::instance().reset();
     gui->close_rack();
     server.detach();
     session->channel().let_go();
@@ -181,6 +192,9 @@ const CommandRegistration registration(90, [](CLI::App& app, Context& context) {
     sub->add_option("--project", o.project,
                     "the host project (.PrjFpg) whose bitstream Download programs and Compile & Download "
                     "builds");
+    sub->add_option("--board", o.board,
+                    "the board's KiCad netlist (.net): the pins panel links each pin to its board net and "
+                    "lights the nets while live update runs");
     sub->add_option("--png", o.png,
                     "draw the window offscreen into a PNG file after --after seconds and exit");
     sub->add_flag("--panel-only", o.panel_only,

@@ -252,9 +252,20 @@ public:
             {0x7AD88, Member<&FootprintModelEditor::new_external_form>},
             {0x7AD89, Member<&FootprintModelEditor::draw>},
             {0x7ADD8, Member<&FootprintModelEditor::highlighted_form>},
+            // The PCB server's live highlighting of a board document (begin, end, refresh).
+            {0x7BA31, Member<&FootprintModelEditor::begin_live_highlighting>},
+            {0x7BA32, Member<&FootprintModelEditor::end_live_highlighting>},
+            {0x7BA33, Member<&FootprintModelEditor::refresh>},
         };
         return table;
     }
+    void begin_live_highlighting(std::string file) {
+        Journal::instance().record("pcb", "live highlighting on " + file);
+    }
+    void end_live_highlighting(std::string file) {
+        Journal::instance().record("pcb", "live highlighting off " + file);
+    }
+    void refresh(std::string file) { Journal::instance().record("pcb", "refresh " + file); }
     DispatchPtr new_external_form() { return DispatchPtr(make_object<FootprintForm>().get()); }
     // The data file is a footprint file, or a folder of them (".pretty") holding "<name>.kicad_mod".
     void draw(DispatchPtr form, std::string name, std::string data_file) {

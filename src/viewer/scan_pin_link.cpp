@@ -1,5 +1,7 @@
 #include "viewer/scan_pin_link.h"
 
+#include "viewer/design_links.h"
+
 namespace tarsen {
 
 std::string NumberAfterLeadingP(const std::string& pinNumber) {
@@ -15,6 +17,22 @@ TScanPinLink::TScanPinLink(IScanPin scanPin, bool useFullPinNumberOnly, IDeviceP
     FPinNumber_Full = FScanPin.GetPinNumber();
     const std::string numeric = FUseFullPinNumberOnly ? std::string() : NumberAfterLeadingP(FPinNumber_Full);
     FPinNumber_Numeric = numeric.empty() ? FPinNumber_Full : numeric;
+}
+
+TScanPinLink::~TScanPinLink() = default;
+
+void TScanPinLink::ResetAllObjectsLiveHighlightValue() {
+    for (const auto& link : NetLinks)
+        link->ResetLiveHighlight();
+}
+
+void TScanPinLink::ClearNetLinks() {
+    NetLinks.clear();
+}
+
+void TScanPinLink::DeActivateNetLinks() {
+    for (const auto& link : NetLinks)
+        link->DeActivate();
 }
 
 void TScanPinLink::SetUpdateEnabled(bool value) {

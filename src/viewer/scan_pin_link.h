@@ -5,9 +5,13 @@
 #include "viewer/scan_pin_holders.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tarsen {
+
+class TNetLink;
 
 // "P" followed by a decimal integer (digits only): the part after the "P"; otherwise "".
 std::string NumberAfterLeadingP(const std::string& pinNumber);
@@ -15,6 +19,9 @@ std::string NumberAfterLeadingP(const std::string& pinNumber);
 class TScanPinLink {
 public:
     TScanPinLink(IScanPin scanPin, bool useFullPinNumberOnly, IDevicePin devicePin);
+    ~TScanPinLink();
+    TScanPinLink(const TScanPinLink&) = delete;
+    TScanPinLink& operator=(const TScanPinLink&) = delete;
 
     const IScanPin& ScanPin() const { return FScanPin; }
     const IDevicePin& DevicePin() const { return FDevicePin; }
@@ -24,8 +31,13 @@ public:
     bool UpdateEnabled() const { return FUpdateEnabled; }
     // Turning live update off also clears what this pin highlights in the linked designs.
     void SetUpdateEnabled(bool value);
-    // The linked designs' live highlights of this pin (none are linked yet: nothing to clear).
-    void ResetAllObjectsLiveHighlightValue() {}
+    // Clears what this pin shows in the linked designs: PCB highlights to 0, schematic texts to empty.
+    void ResetAllObjectsLiveHighlightValue();
+    // The net links (design_links.h: adding them, which nets qualify, what they update).
+    std::vector<std::unique_ptr<TNetLink>> NetLinks;
+    void ClearNetLinks();
+    // Tells each net link to deactivate, which does nothing.
+    void DeActivateNetLinks();
 
     int32_t LastValue = -1;
     void* TreeNode = nullptr; // the pin's row of the list, owned by the list

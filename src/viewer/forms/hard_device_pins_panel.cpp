@@ -11,6 +11,7 @@
 #include "viewer/forms/pcb_footprint_painter.h"
 #include "viewer/forms/pin_value_delegate.h"
 #include "viewer/forms/sch_component_painter.h"
+#include "viewer/pin_view_hosts.h"
 #include "viewer/pin_view_models.h"
 #include "viewer/pins_panel_texts.h"
 
@@ -138,6 +139,8 @@ THardDevicePinsPanel::THardDevicePinsPanel(ITarsenDevice device, IJTagDevice jta
     BuildScanPinLinks();
     resize(1200, height());
     UpdateDesignParameterEntries();
+    if (FDeviceInformation.Assigned()) FDesignLinks.LoadDefaultIOStandard(FDeviceInformation.GetFamilyName());
+    RebuildPCBComponentLinksRequired = true;
 }
 
 THardDevicePinsPanel::~THardDevicePinsPanel() {
@@ -184,12 +187,9 @@ void THardDevicePinsPanel::BuildForm() {
     top->addWidget(ComboBox_PCBComponent, 1);
     top->addWidget(Button_RebuildLinks);
     layout->addLayout(top);
-    connect(Button_RebuildLinks, &QPushButton::clicked, this, [this] {
-        InvalidateLinks();
-        IgnoreNotifications = true;
-        Rebuild();
-        IgnoreNotifications = false;
-    });
+    connect(Button_RebuildLinks, &QPushButton::clicked, this, [this] { RelinkBoardComponent(true); });
+    connect(ComboBox_PCBComponent, &QComboBox::currentIndexChanged, this,
+            [this] { RelinkBoardComponent(false); });
 
     // Pin list | pictures, over the bottom bar.
     Splitter_Horizontal = new QSplitter(Qt::Vertical, this);
@@ -444,22 +444,6 @@ void THardDevicePinsPanel::SetProjectDetails(const std::string& projectPath, con
     IgnoreNotifications = false;
 }
 
-void THardDevicePinsPanel::Rebuild() {
-    for (const auto& link : FLinks.UnSorted())
-        link->LastValue = -1;
-    // The FPGA project's own name and top-level document come with the design links; until then the
-    // project is named by its file.
-    if (!FPGAProjectPath.empty()) {
-        TreeList_Pins->SetBandCaption(2, "To Project: " + QFileInfo(Q(FPGAProjectPath)).completeBaseName());
-    } else {
-        TreeList_Pins->SetBandCaption(2, "No Project Assigned");
-        Edit_TopLevelDocument->clear();
-    }
-    BuildScanPinLinks();
-    SetState_Controls();
-    RebuildRequired = false;
-}
-
 QTreeWidgetItem* THardDevicePinsPanel::AddCellRow(QTreeWidgetItem* parent, const QString& caption,
                                                   const IBoundaryCell& cell) {
     auto* row = new QTreeWidgetItem(parent);
@@ -681,6 +665,7 @@ void THardDevicePinsPanel::ScanPinStates() {
     const std::string highlighted = FLinks.HighlightPinList();
     if (FSchSymbol && Section_SchSymbol->IsExpanded()) FSchSymbol->HighlightPins(highlighted);
     if (FPCBFootprint && Section_PCBFootprint->IsExpanded()) FPCBFootprint->HighlightPins(highlighted);
+    FDesignLinks.UpdateLinkedNets(FLinks);
 }
 
 void THardDevicePinsPanel::EnableCaptureTimer(bool enabled) {
@@ -704,11 +689,18 @@ void THardDevicePinsPanel::LiveUpdateClicked(bool checked) {
         if (FPCBFootprint) FPCBFootprint->HighlightPins("");
     }
     EnableCaptureTimer(checked);
-    if (RebuildRequired) {
-        IgnoreNotifications = true;
-        Rebuild();
-        IgnoreNotifications = false;
+    if (const ISchServer sch = HostSchServer(); sch.Assigned()) {
+        try {
+            sch.Call(0x7AC25, checked);
+        } catch (const std::exception&) {
+            // a schematic server without live mode shows no live values; the list still does
+        }
     }
+    FDesignLinks.SetPCBLiveHighlighting(checked);
+    if (TDesignLinks::NeedsCompiling(FDesignLinks.FPGALevel_Project, FDesignLinks.FPGALevel_SCHDocument,
+                                     checked))
+        InvalidateLinks();
+    if (RebuildRequired) RebuildIgnoringNotifications();
 }
 
 std::vector<QTreeWidgetItem*> THardDevicePinsPanel::PinRows() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jtag/jtag_holders.h"
+#include "viewer/design_links.h"
 #include "viewer/forms/pins_panel_slot.h"
 #include "viewer/pin_view_painter.h"
 #include "viewer/pins_panel_columns.h"
@@ -46,12 +47,10 @@ public:
     void SetState_Controls() override;
     void SetVisible() override;
     void SetHidden() override;
-    // The design links' notifications and net live update come with the design links; until then the
-    // panel keeps the last notification and links no nets.
-    void ReceiveNotification(com::DispatchPtr notification) override {
-        FPrevNotification = std::move(notification);
-    }
-    bool LiveUpdateNet(com::DispatchPtr, bool) override { return false; }
+    // Project and document events invalidate and rebuild the links (hard_device_pins_panel_links.cpp).
+    void ReceiveNotification(com::DispatchPtr notification) override;
+    // Live update of the pins whose net links reach that net; false when none does.
+    bool LiveUpdateNet(com::DispatchPtr net, bool enabled) override;
     QWidget* Widget() override { return this; }
     // The host's view of this panel, registered with the client under PanelName() by the create routine.
     void RegisterView();
@@ -62,8 +61,11 @@ public:
     void TimerCall(uint32_t timerId);
     // One pass: capture, values into the list, highlighted pins to the pictures.
     void ScanPinStates();
-    void InvalidateLinks() { RebuildRequired = true; }
+    void InvalidateLinks();
     void Rebuild();
+    // The board component chosen anew: relinks; "Rebuild Links" also refills the component box.
+    void RelinkBoardComponent(bool refillBox);
+    const TDesignLinks& DesignLinks() const { return FDesignLinks; }
     // Pins selected in a picture: select their rows, echo the list to the other picture.
     void SelectPinsFromSchematic(const std::string& pinList);
     void SelectPinsFromFootprint(const std::string& pinList);
@@ -131,6 +133,9 @@ private:
     void ApplyColumnVisibility();
     void UpdateDesignParameterEntries();
     void BuildScanPinLinks();
+    void FillComponentBox();
+    void HandleDocumentNotification(int32_t code, const std::string& file, const std::string& kind);
+    void RebuildIgnoringNotifications();
     void AddPinRow(TScanPinLink& link);
     QTreeWidgetItem* AddCellRow(QTreeWidgetItem* parent, const QString& caption, const IBoundaryCell& cell);
     void SetRowEnabled(QTreeWidgetItem* row, bool enabled);
@@ -153,6 +158,8 @@ private:
     IBSDLEntity BSDLEntity;
     IDeviceInformation FDeviceInformation;
     TScanPinLinks FLinks;
+    TDesignLinks FDesignLinks;
+    bool RebuildPCBComponentLinksRequired = true;
     std::vector<IBoundaryCell> CellWrappers;
     // The rows whose value a pass may rewrite, in row order, with what gives their level.
     struct TValueRow {
