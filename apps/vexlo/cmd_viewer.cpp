@@ -99,6 +99,10 @@ void view(Context& context, const ViewerOptions& o) {
         return g->offscreen() ? std::string() : g->choose_file(title, filter);
     });
 
+    // The views hear the host's notifications while the rack is up, and never after (whatever ends it).
+    struct Unsubscribe {
+        ~Unsubscribe() { hostkit::Notifications::instance().reset(); }
+    } unsubscribe;
     std::vector<hostkit::RackStrip> strips;
     const auto& chain = session->chain();
     for (size_t i = 0; i < chain.size(); ++i) {
@@ -177,7 +181,6 @@ void view(Context& context, const ViewerOptions& o) {
     const auto& lines = hostkit::Workspace::instance().output().lines();
     for (size_t i = output_before; i < lines.size(); ++i)
         fmt::print("output: {}\n", lines[i].text);
-    hostkit::Notifications::instance().reset();
     gui->close_rack();
     server.detach();
     session->channel().let_go();

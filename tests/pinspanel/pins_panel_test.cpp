@@ -303,7 +303,9 @@ TEST_F(PinsPanel, ColumnEntriesShowAndHideColumnsAndAreKeptInTheSettings) {
     panel->SetProjectDetails("/projects/blinky/Blinky.PrjFpg", "Config1");
     EXPECT_TRUE(panel->MenuItem_Columns[ePinsColumn_IOStandard]->isVisible());
     EXPECT_FALSE(tree()->isColumnHidden(ePinsColumn_IOStandard));
-    EXPECT_EQ(panel->TreeList_Pins->BandCaption(2), "To Project: Blinky");
+    // No workspace project at that path: the band says so (the example's project is linked in
+    // design_links_test.cpp).
+    EXPECT_EQ(panel->TreeList_Pins->BandCaption(2), "No Project Assigned");
     panel->CheckBox_AutoInstall->setChecked(false);
 
     panel.reset(); // settings written
