@@ -18,6 +18,7 @@
 #include "platform/dispatch_call.h"
 #include "platform/files.h"
 #include "stand_in_quartus.h"
+#include "usage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -89,13 +90,35 @@ std::string kind_name(const TFPGAOption_Abstract& o) {
 }
 
 // The plug-in's devices in the host's device manager, so that options are matched to the device's
-// family, base device, package and speed grade.
-void register_devices(Context& context, const std::string& device) {
+// family, base device, package and speed grade. --device names a variant or gives its index, as for
+// every other command; the name is replaced by the variant's own.
+void register_devices(Context& context, std::string& device) {
     if (device.empty()) return;
+    device = resolve_driver(context, device).name;
     auto& manager = hostkit::DeviceManager::instance();
     if (manager.device_count() == 0) manager.add_plugin_devices(context.plugin());
-    if (!manager.device(device))
-        fmt::print(stderr, "vexlo: device \"{}\" is unknown; only tool versions select options\n", device);
+}
+
+// The tool versions the host accepts (AlteraVersions.Txt in its system folder); an option set matched to
+// any other would silently give the lines of no version at all.
+void check_tool_version(const std::string& tool) {
+    if (tool.empty()) return;
+    const std::string file =
+        platform::ResolveFileIgnoringCase(hostkit::Host::instance().system_folder() + "AlteraVersions.Txt");
+    if (file.empty()) return; // nothing to check against: the host accepts no version either
+    std::vector<std::string> versions;
+    for (std::string line : tarsen::SplitTextLines(platform::ReadFileText(file))) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        if (!line.empty()) versions.push_back(line);
+    }
+    for (const std::string& v : versions)
+        if (platform::SameTextIgnoringCase(v, tool)) return;
+    std::string nearest;
+    for (const std::string& v : nearest_words(tool, versions, 3))
+        nearest += (nearest.empty() ? "" : ", ") + v;
+    throw UsageError(fmt::format("--tool {}: not a tool version the host knows (nearest: {}; all in {})",
+                                 tool, nearest, file));
 }
 
 // The default as GetValue would show it: a boolean's default is its logical value, shown as its
@@ -110,16 +133,26 @@ std::string shown(const std::string& value) {
     return value.empty() ? "''" : value;
 }
 
-void run_lines(Context& context, const Arguments& a) {
+void run_lines(Context& context, Arguments a) {
     register_devices(context, a.device);
+    check_tool_version(a.tool);
+    const std::string defaults = defaults_file(context, a, stage_of(a.stage));
     TFPGAOptions options(a.device, a.tool);
-    if (!platform::FileExistsIgnoringCase(a.defaults)) throw UserError("no such file: " + a.defaults);
-    load_defaults(options, a.defaults);
+    load_defaults(options, defaults);
     tarsen::TStringList lines;
     try {
         options.GetLines(a.commands, lines, a.device, a.tool);
     } catch (const std::runtime_error& e) {
         throw UserError(e.what());
+    }
+    if (context.json) {
+        std::string list;
+        for (const std::string& line : lines)
+            list += (list.empty() ? "\n  " : ",\n  ") + json_escape(line);
+        fmt::print("{{\"defaults\": {}, \"device\": {}, \"tool\": {}, \"kind\": \"{}\", \"lines\": [{}]}}\n",
+                   json_escape(defaults), json_escape(a.device), json_escape(a.tool),
+                   a.commands ? "commands" : "script", list);
+        return;
     }
     for (const std::string& line : lines)
         fmt::print("{}\n", line);
@@ -131,11 +164,12 @@ struct ProjectOptions {
     std::unique_ptr<TFPGAOptions> options;
 };
 
-ProjectOptions open_options(Context& context, const Arguments& a, bool must_exist) {
+ProjectOptions open_options(Context& context, Arguments a, bool must_exist) {
     if (must_exist && !platform::FileExistsIgnoringCase(a.project))
         throw UserError("no such project: " + a.project);
     const StageOptions& stage = stage_of(a.stage);
     register_devices(context, a.device);
+    check_tool_version(a.tool);
     ProjectOptions p;
     p.section = a.section.empty() ? stage.section : a.section;
     p.defaults = defaults_file(context, a, stage);
@@ -205,6 +239,13 @@ void run_show(Context& context, const Arguments& a) {
 
 // A value the option takes: what its check accepts, or for a boolean one of its display values.
 bool acceptable(const TFPGAOption_Abstract& option, const std::string& value) {
+    if (option.Kind == tarsen::eFPGAOption_Integer && option.CheckValue(value)) {
+        // A range is set when the bounds differ; 0 and 0 is an option without one.
+        const std::string min = option.GetMinValue(), max = option.GetMaxValue();
+        if (!tarsen::IsDecimalInt32(min) || !tarsen::IsDecimalInt32(max)) return true;
+        const long low = std::stol(min), high = std::stol(max), n = std::stol(value);
+        return low >= high || (n >= low && n <= high);
+    }
     if (option.CheckValue(value)) return true;
     if (auto* boolean = dynamic_cast<const tarsen::TFPGAOption_Boolean*>(&option))
         for (const std::string& display : boolean->BooleanValues)
@@ -233,6 +274,8 @@ void run_set(Context& context, const Arguments& a) {
         if (!acceptable(*opt, value)) {
             std::string allowed = opt->GetValues();
             if (allowed.empty() && opt->Kind == tarsen::eFPGAOption_Boolean) allowed = "True,False";
+            if (opt->Kind == tarsen::eFPGAOption_Integer && opt->GetMinValue() != opt->GetMaxValue())
+                allowed = "from " + opt->GetMinValue() + " to " + opt->GetMaxValue();
             throw UserError("\"" + value + "\" is not a valid " + kind_name(*opt) + " value for \"" +
                             opt->Name + "\"" + (allowed.empty() ? "" : " (" + allowed + ")"));
         }
@@ -310,7 +353,7 @@ void run_edit(Context& context, const Arguments& a) {
     if (!a.tool.empty()) use_stand_in_quartus(a.tool);
     const DriverRef ref = resolve_driver(context, shown_with.device);
     shown_with.device = ref.name;
-    register_devices(context, ref.name);
+    register_devices(context, shown_with.device);
 
     com::DispatchPtr flow = com::Call<com::DispatchPtr>(ref.driver.get(), kBuildFlow);
     if (!flow) throw UserError(ref.name + " has no build flow");
@@ -354,7 +397,7 @@ void add_stage_options(CLI::App* cmd, Arguments& a) {
     cmd->add_option("--section", a.section, "storage section (default: the stage's)");
     cmd->add_option("--defaults", a.defaults,
                     "default options file (default: the stage's, from the System folder)");
-    cmd->add_option("--device", a.device, "device name defaults are resolved for");
+    cmd->add_option("--device", a.device, "device name or index defaults are resolved for");
     cmd->add_option("--tool", a.tool, "tool version defaults are resolved for");
 }
 
@@ -366,9 +409,12 @@ const CommandRegistration registration(60, [](CLI::App& app, Context& context) {
 
     CLI::App* lines =
         options->add_subcommand("lines", "print the script lines (or command lines) an option set gives");
-    lines->add_option("--defaults", a.defaults, "default options file")->required();
-    lines->add_option("--device", a.device, "device name the options are matched to");
-    lines->add_option("--tool", a.tool, "tool version the options are matched to");
+    lines->add_option("--stage", a.stage, "script (Translate Design), timing or timequest")
+        ->check(CLI::IsMember({"script", "timing", "timequest"}));
+    lines->add_option("--defaults", a.defaults,
+                      "default options file (default: the stage's, from the System folder)");
+    lines->add_option("--device", a.device, "device name or index the options are matched to");
+    lines->add_option("--tool", a.tool, "tool version the options are matched to (one the host knows)");
     lines->add_flag("--commands", a.commands, "command-file lines instead of script lines");
     lines->callback([&context] { run_lines(context, a); });
 

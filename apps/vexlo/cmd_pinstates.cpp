@@ -22,6 +22,13 @@ std::string level_text(int32_t value) {
     return value == 0 ? "0" : value == 1 ? "1" : value == 2 ? "toggling" : fmt::format("{}", value);
 }
 
+// The level and its code as JSON members; null for a pin without a boundary cell.
+std::string level_json(bool captured, int32_t value) {
+    if (!captured) return "\"level\": null, \"level_code\": null";
+    const char* name = value == 0 ? "low" : value == 1 ? "high" : value == 2 ? "toggling" : "unknown";
+    return fmt::format("\"level\": \"{}\", \"level_code\": {}", name, value);
+}
+
 void run_pinstates(Context& context, const PinStatesOptions& o) {
     using com::Call;
     JtagOptions jtag = o.jtag;
@@ -70,9 +77,9 @@ void run_pinstates(Context& context, const PinStatesOptions& o) {
         fmt::print("{{\"device\": {}, \"index\": {}, \"pins\": [", json_escape(position.variant->name),
                    index);
         for (size_t i = 0; i < rows.size(); ++i)
-            fmt::print("{}{{\"pin\": {}, \"name\": {}, \"level\": {}}}", i ? ",\n  " : "\n  ",
+            fmt::print("{}{{\"pin\": {}, \"name\": {}, {}}}", i ? ",\n  " : "\n  ",
                        json_escape(rows[i].number), json_escape(rows[i].name),
-                       rows[i].captured ? fmt::format("{}", rows[i].value) : "null");
+                       level_json(rows[i].captured, rows[i].value));
         fmt::print("\n]}}\n");
         return;
     }

@@ -14,8 +14,10 @@
 #include "hostkit/workspace.h"
 #include "output.h"
 #include "platform/files.h"
+#include "transfer_progress.h"
 #include "usage.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -71,6 +73,13 @@ void set_family_parameters(const DeviceTarget& target, const std::vector<std::st
     }
 }
 
+// The size of a file sent unread (--force); 0 when it cannot be had (the stage says why).
+uint64_t file_size_or_zero(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<uint64_t>(size);
+}
+
 void run_program(Context& context, const ProgramOptions& o) {
     const std::string extension = platform::ExtractFileExt(o.file);
     if (!platform::SameTextIgnoringCase(extension, ".rbf"))
@@ -92,21 +101,18 @@ void run_program(Context& context, const ProgramOptions& o) {
     com::Call(flow.get(), 0x7AFAC, path); // the design's base path: the stage programs base + ".RBF"
 
     MessagePrinter printer;
-    const bool bar = !o.no_progress && !context.json && verbosity() >= 0 && isatty(STDERR_FILENO);
-    if (!context.json) {
-        if (verbosity() >= 0)
-            fmt::print("Programming {} over {} with {}\n", target.where(),
-                       target.session->channel().tap().cable().name(), path);
+    TransferProgress progress(!o.no_progress && !context.json && verbosity() >= 0 && isatty(STDERR_FILENO));
+    if (!context.json && verbosity() >= 0) {
+        fmt::print("Programming {} over {} with {}\n", target.where(),
+                   target.session->channel().tap().cable().name(), path);
         std::fflush(stdout);
-        hostkit::PercentProgress::instance().set_display([&](const hostkit::ProgressState& s) {
-            printer.print_new(); // what the flow said before the transfer comes before the bar
-            if (!bar) return;
-            fmt::print(stderr, "\r{}", hostkit::render_progress_bar(s));
-            if (!s.running) fmt::print(stderr, "\n");
-            std::fflush(stderr);
-        });
     }
+    hostkit::PercentProgress::instance().set_display([&](const hostkit::ProgressState& s) {
+        if (!context.json) printer.print_new(); // what the flow said before the transfer comes first
+        progress.show(s);
+    });
 
+    const auto started = std::chrono::steady_clock::now();
     auto runner = hostkit::make_object<hostkit::FlowRunner>();
     // The download routine lets a host error outside its reset and program requests surface (the
     // state check after the stream, say, when the connection breaks there): it ends the command after
@@ -118,18 +124,27 @@ void run_program(Context& context, const ProgramOptions& o) {
     } catch (const com::DispatchError& e) {
         failure = e;
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     hostkit::PercentProgress::instance().set_display(nullptr);
+    progress.finish();
     const std::vector<std::string> boxes = hostkit::Journal::instance().lines("messagebox");
+    const uint64_t bytes = file ? file->size : file_size_or_zero(path);
+    const std::optional<double> streaming = progress.streaming_seconds();
     if (!context.json) {
         // What the download said comes first, whatever the state query finds afterwards.
-        if (bar && hostkit::PercentProgress::instance().state().running) fmt::print(stderr, "\n");
         printer.print_new();
         for (const std::string& b : boxes)
             fmt::print("{}\n", box_line(b));
+        if (verbosity() >= 0 && streaming)
+            fmt::print("{} bytes streamed in {:.2f} s at {}; {:.2f} s with reset and start-up\n", bytes,
+                       *streaming, rate_text(bytes, *streaming), seconds);
         std::fflush(stdout);
     }
     if (failure) device_call_failed(target, "download", *failure);
     const int32_t state = device_call<int32_t>(target, 0x7AFEB, "state query");
+    // The user code is the design's: read back only from a configured device.
+    std::optional<uint32_t> usercode;
+    if (state == 2) usercode = device_call<uint32_t>(target, 0x7AFED, "user-code read");
 
     if (context.json) {
         std::string messages, errors;
@@ -137,12 +152,17 @@ void run_program(Context& context, const ProgramOptions& o) {
             messages += (messages.empty() ? "" : ", ") + json_escape(m.text());
         for (const std::string& b : boxes)
             errors += (errors.empty() ? "" : ", ") + json_escape(box_line(b));
-        fmt::print("{{\"device\": {}, \"index\": {}, \"file\": {}, \"result\": \"{}\", \"messages\": [{}], "
-                   "\"message_boxes\": [{}], \"state\": {}, \"configured\": {}}}\n",
-                   json_escape(target.name()), target.index, json_escape(path),
-                   hostkit::flow_result_name(result), messages, errors, state, state == 2 ? "true" : "false");
+        fmt::print(
+            "{{\"device\": {}, \"index\": {}, \"file\": {}, \"result\": \"{}\", \"bytes\": {}, "
+            "\"seconds\": {:.3f}, \"streaming_seconds\": {}, \"rate_mbit_s\": {}, "
+            "\"usercode\": {}, \"messages\": [{}], \"message_boxes\": [{}], {}}}\n",
+            json_escape(target.name()), target.index, json_escape(path), hostkit::flow_result_name(result),
+            bytes, seconds, streaming ? fmt::format("{:.3f}", *streaming) : "null",
+            streaming && *streaming > 0 ? fmt::format("{:.3f}", bytes * 8.0 / *streaming / 1e6) : "null",
+            usercode ? "\"" + idcode_text(*usercode) + "\"" : "null", messages, errors, state_json(state));
     } else {
-        fmt::print("{}: {} (state {})\n", target.where(), state_text(state), state);
+        fmt::print("{}: {} (state {}){}\n", target.where(), state_text(state), state,
+                   usercode ? ", user code " + idcode_text(*usercode) : "");
     }
     if (result != hostkit::kFlowResultSuccess || state != 2) throw ExitCode{exit_failed};
 }

@@ -10,8 +10,8 @@ void run_state(Context& context, const JtagOptions& o) {
     const DeviceTarget target = open_device_target(context, o);
     const int32_t state = device_call<int32_t>(target, 0x7AFEB, "state query");
     if (context.json)
-        fmt::print("{{\"device\": {}, \"index\": {}, \"state\": {}, \"configured\": {}}}\n",
-                   json_escape(target.name()), target.index, state, state == 2 ? "true" : "false");
+        fmt::print("{{\"device\": {}, \"index\": {}, {}}}\n", json_escape(target.name()), target.index,
+                   state_json(state));
     else
         fmt::print("{}: {} (state {})\n", target.where(), state_text(state), state);
 }

@@ -35,4 +35,10 @@ std::string state_text(int32_t state) {
     return fmt::format("unknown state {}", state);
 }
 
+std::string state_json(int32_t state) {
+    return fmt::format("\"state\": \"{}\", \"state_code\": {}, \"configured\": {}",
+                       state == 1 || state == 2 ? state_text(state) : "unknown", state,
+                       state == 2 ? "true" : "false");
+}
+
 } // namespace vexlo

@@ -46,5 +46,7 @@ R device_call(const DeviceTarget& target, com::DISPID member, const char* what, 
 
 // "configured" / "not configured" / "unknown state N"
 std::string state_text(int32_t state);
+// The state as JSON members: "state": "configured", "state_code": 2, "configured": true
+std::string state_json(int32_t state);
 
 } // namespace vexlo

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace vexlo {
 
@@ -101,6 +103,13 @@ void write_output_file(const std::string& path, const std::string& text) {
         out.close();
     }
     if (!out) throw UserError(fmt::format("cannot write {}: {}", path, std::strerror(errno ? errno : EIO)));
+}
+
+std::string write_failure_reason(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "the write failed";
 }
 
 void print_table(const std::vector<std::pair<std::string, std::string>>& rows) {

@@ -61,9 +61,9 @@ void print_overview(Context& context) {
                                 p.variants);
         fmt::print("{{\"plugin\": {}, \"devices\": {}, \"family\": {}, \"vendor\": {}, \"io_standards\": {}, "
                    "\"packages\": [{}], \"chain\": [{{\"index\": {}, \"idcode\": \"{}\", \"variant\": {}, "
-                   "\"state\": {}}}]}}\n",
+                   "{}}}]}}\n",
                    json_escape(plugin.path()), count, json_escape(family), json_escape(vendor), standards,
-                   list, target.index, idcode_text(idcode), json_escape(target.name()), state);
+                   list, target.index, idcode_text(idcode), json_escape(target.name()), state_json(state));
         return;
     }
     fmt::print("{}: {} ({}), {} device variants, {} I/O standards\n", plugin.path(), family, vendor, count,

@@ -116,6 +116,18 @@ std::string nearest_word(const std::string& word, const std::vector<std::string>
     return best;
 }
 
+std::vector<std::string> nearest_words(const std::string& word, const std::vector<std::string>& candidates,
+                                       size_t count) {
+    std::vector<std::pair<size_t, size_t>> ranked; // distance, position
+    for (size_t i = 0; i < candidates.size(); ++i)
+        ranked.emplace_back(edit_distance(word, candidates[i]), i);
+    std::stable_sort(ranked.begin(), ranked.end());
+    std::vector<std::string> nearest;
+    for (size_t i = 0; i < ranked.size() && i < count; ++i)
+        nearest.push_back(candidates[ranked[i].second]);
+    return nearest;
+}
+
 std::string usage_error_text(const CLI::App& app, const CLI::ParseError& error) {
     const CLI::App* command = deepest_parsed(app);
     // A word left over is the cause even when CLI11 first noticed something else (a subcommand missing

@@ -19,6 +19,10 @@ enum ExitStatus : int {
 // The candidate nearest to `word` by edit distance, when it is near enough to be a typo; "" otherwise.
 std::string nearest_word(const std::string& word, const std::vector<std::string>& candidates);
 
+// Up to `count` candidates nearest to `word`, nearest first (ties in the candidates' order).
+std::vector<std::string> nearest_words(const std::string& word, const std::vector<std::string>& candidates,
+                                       size_t count);
+
 // One line (without the "vexlo: " prefix) for a CLI11 parse error of `app`.
 std::string usage_error_text(const CLI::App& app, const CLI::ParseError& error);
 

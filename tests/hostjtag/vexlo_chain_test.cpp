@@ -94,11 +94,11 @@ TEST(VexloPinStates, CapturesWhatAProgrammedDesignDrives) {
     ASSERT_EQ(program.status, 0) << program.output;
     const CommandRun run = Vexlo("--json pinstates --captures 2 --interval 0" + cable);
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* part : {"{\"pin\": \"A17\", \"name\": \"IOA17\", \"level\": 0}",
-                             "{\"pin\": \"B1\", \"name\": \"IOB1\", \"level\": 0}",
-                             "{\"pin\": \"A4\", \"name\": \"IOA4\", \"level\": 1}",
-                             "{\"pin\": \"A5\", \"name\": \"IOA5\", \"level\": 1}",
-                             "{\"pin\": \"A19\", \"name\": \"GND\", \"level\": null}"})
+    for (const char* part : {"{\"pin\": \"A17\", \"name\": \"IOA17\", \"level\": \"low\", \"level_code\": 0}",
+                             "{\"pin\": \"B1\", \"name\": \"IOB1\", \"level\": \"low\", \"level_code\": 0}",
+                             "{\"pin\": \"A4\", \"name\": \"IOA4\", \"level\": \"high\", \"level_code\": 1}",
+                             "{\"pin\": \"A5\", \"name\": \"IOA5\", \"level\": \"high\", \"level_code\": 1}",
+                             "{\"pin\": \"A19\", \"name\": \"GND\", \"level\": null, \"level_code\": null}"})
         EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
     std::remove(rbf.c_str());
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -57,8 +58,31 @@ TEST_F(VexloDeviceOps, ProgramShowsTheFlowMessagesAndEndsConfigured) {
     EXPECT_TRUE(has(run.output, "Downloading via JTAG\n")) << run.output;
     EXPECT_TRUE(has(run.output, "Downloading via JTAG Completed in ")) << run.output;
     EXPECT_TRUE(has(run.output, " K Bits/Sec\n")) << run.output;
-    EXPECT_TRUE(has(run.output, ": configured (state 2)\n")) << run.output;
+    EXPECT_TRUE(has(run.output, ": configured (state 2), user code 0x1234ABCD\n")) << run.output;
+    // The rate is the stream's; the whole time beside it holds the fixed waits.
+    EXPECT_TRUE(std::regex_search(run.output, std::regex("\n" + std::to_string(fs::file_size(file)) +
+                                                         " bytes streamed in [0-9.]+ s at [0-9.]+ "
+                                                         "Mbit/s; [0-9.]+ s with reset and start-up\n")))
+        << run.output;
     EXPECT_FALSE(has(run.output, "Error")) << run.output;
+}
+
+// Under --json the result is one document with the transfer's figures and the states explained.
+TEST_F(VexloDeviceOps, ProgramJsonHasTheTransferAndTheUserCodeReadBack) {
+    const fs::path file = Bitstream("design.rbf", "EP2AGX45CU17C4", "1234ABCD");
+    const CommandRun run = Vexlo("--json program --no-progress '" + file.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const std::string& part :
+         {"\"result\": \"Success\", \"bytes\": " + std::to_string(fs::file_size(file)) + ", \"seconds\": ",
+          std::string("\"usercode\": \"0x1234ABCD\""),
+          std::string("\"state\": \"configured\", \"state_code\": 2, \"configured\": true}")})
+        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
+    EXPECT_TRUE(
+        std::regex_search(run.output, std::regex("\"streaming_seconds\": [0-9.]+, \"rate_mbit_s\": [0-9.]+")))
+        << run.output;
+    const CommandRun state = Vexlo("--json state");
+    EXPECT_TRUE(has(state.output, "\"state\": \"not configured\", \"state_code\": 1, \"configured\": false"))
+        << state.output;
 }
 
 // Each file the device refuses, sent with --force past vexlo's own check, leaves it unconfigured, with
@@ -108,7 +132,7 @@ TEST_F(VexloDeviceOps, OverRemoteBitbangProgramStateUserCodeAndReset) {
 
     const CommandRun program = Vexlo("program --no-progress '" + file.string() + "'" + at);
     ASSERT_EQ(program.status, 0) << program.output;
-    EXPECT_TRUE(has(program.output, ": configured (state 2)\n")) << program.output;
+    EXPECT_TRUE(has(program.output, ": configured (state 2), user code 0xCAFE0042\n")) << program.output;
 
     const CommandRun state = Vexlo("state" + at);
     EXPECT_TRUE(has(state.output, ": configured (state 2)\n")) << state.output;

@@ -37,6 +37,43 @@ TEST(VexloOptions, LinesPrintsScriptOrCommandLines) {
     EXPECT_TRUE(Contains(commands.output, "project_close\n"));
 }
 
+// Without --defaults the stage's file from the System folder is read, as `show` and `set` do; a device
+// is named or given by index; under --json the lines come with what they were made for.
+TEST(VexloOptions, LinesTakesTheSystemDefaultsAndADeviceIndex) {
+    const CommandRun named = Vexlo("options lines --device EP2AGX45CU17C4 --tool 9.1 --commands");
+    ASSERT_EQ(named.status, 0) << named.output;
+    EXPECT_TRUE(Contains(named.output, "set_global_assignment -name .ReplaceOptimizationFlag Balanced\n"));
+    const CommandRun indexed = Vexlo("options lines --device 0 --tool 9.1 --commands");
+    EXPECT_EQ(indexed.output, named.output);
+    const CommandRun json = Vexlo("--json options lines --device 0 --tool 9.1");
+    ASSERT_EQ(json.status, 0) << json.output;
+    EXPECT_EQ(json.output, "{\"defaults\": \"" + kDefaults +
+                               "\", \"device\": \"EP2AGX45CU17C4\", \"tool\": \"9.1\", \"kind\": "
+                               "\"script\", \"lines\": [\n  \"-t .ReplaceProjectName_Script.tcl\"]}\n");
+}
+
+// A version or device the host does not know would match no option at all and print nothing useful.
+TEST(VexloOptions, UnknownToolVersionOrDeviceIsRefused) {
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"options lines --tool 9.9", 2, "--tool 9.9: not a tool version the host knows (nearest: 9.0, 9.1"},
+        {"options lines --device EP2AGX45CU17C9", 1,
+         "no device named \"EP2AGX45CU17C9\"; the nearest are "
+         "EP2AGX45CU17C4, EP2AGX45CU17C5"},
+        {"options lines --device 156", 1, "index 156 is out of range"},
+        {"options lines --stage timing --tool 11", 2, "--tool 11: not a tool version"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = Vexlo(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(Contains(run.output, c.says)) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+}
+
 TEST(VexloOptions, MalformedDefaultsFileIsOneLineAndStatusOne) {
     TempFolder folder;
     write_file(folder.path() / "bad.xml", "<options><section Id='S'>\n</options>");
@@ -103,11 +140,16 @@ TEST(VexloOptions, InvalidValuesChangeNothing) {
     TempFolder folder;
     const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
     ASSERT_EQ(Vexlo("options set " + project + " 'Fitter Seed=5'").status, 0);
-    for (const char* bad :
-         {"'Fitter Seed=five'", "'Optimization Technique=Fastest'", "'No Such Option=1'", "'Fitter Seed'"}) {
+    for (const char* bad : {"'Fitter Seed=five'", "'Fitter Seed=0'", "'Fitter Seed=2147483648'",
+                            "'Optimization Technique=Fastest'", "'No Such Option=1'", "'Fitter Seed'"}) {
         CommandRun run = Vexlo("options set " + project + " 'Optimization Technique=Area' " + bad);
         EXPECT_EQ(run.status, 1) << bad << run.output;
     }
+    // An integer's range is named.
+    CommandRun zero = Vexlo("options set " + project + " 'Fitter Seed=0'");
+    EXPECT_TRUE(Contains(zero.output, "\"0\" is not a valid integer value for \"Fitter Seed\" (from 1 to "
+                                      "2147483647)"))
+        << zero.output;
     CommandRun show = Vexlo("--json options show " + project);
     EXPECT_TRUE(Contains(show.output, "\"value\": \"Balanced\"")) << show.output;
     EXPECT_TRUE(Contains(show.output, "\"name\": \"Fitter Seed\", \"kind\": \"integer\", \"value\": \"5\""));

@@ -30,7 +30,8 @@ using Summary = std::map<std::string, std::string>;
 
 Summary watch(const JtagsimServer& server, int runs) {
     std::map<std::string, std::set<std::string>> seen;
-    const std::regex row(R"re("pin": "([A-Z]+[0-9]+)", "name": "[^"]*", "level": ([0-9]+|null))re");
+    const std::regex row(
+        R"re("pin": "([A-Z]+[0-9]+)", "name": "[^"]*", "level": [^,]*, "level_code": ([0-9]+|null))re");
     for (int run = 0; run < runs; ++run) {
         const ProgramRun pins = vexlo({"--json", "pinstates", "--captures", "2", "--interval", "0", "--cable",
                                        server.address(), "--chain", "EP2AGX45CU17C4"});
