@@ -35,22 +35,15 @@ DISPID request_member(FlowRequest request) {
     throw std::invalid_argument("flow request");
 }
 
-void describe_node(IDispatch* node, int depth, std::string& out) {
+void describe_node(const FlowNode& node, int depth, std::string& out) {
     std::string line(size_t(depth) * 2, ' ');
-    line += Call<std::string>(node, kStageName) + " \"" + Call<std::string>(node, kStageCaption) + "\" [" +
-            flow_state_name(Call<int32_t>(node, kFlowState)) +
-            "] last=" + flow_result_name(Call<int32_t>(node, kLastRunResult));
-    const int32_t dependencies = Call<int32_t>(node, kDependencyCount);
-    for (int32_t i = 0; i < dependencies; ++i) {
-        DispatchPtr d = Call<DispatchPtr>(node, kDependency, i);
-        line += (i == 0 ? " deps: " : ", ") + (d ? Call<std::string>(d.get(), kStageName) : "(none)");
-    }
+    line += node.name + " \"" + node.caption + "\" [" + flow_state_name(node.state) +
+            "] last=" + flow_result_name(node.last_result);
+    for (size_t i = 0; i < node.dependencies.size(); ++i)
+        line += (i == 0 ? " deps: " : ", ") + node.dependencies[i];
     out += line + "\n";
-    const int32_t children = Call<int32_t>(node, kChildCount);
-    for (int32_t i = 0; i < children; ++i) {
-        DispatchPtr child = Call<DispatchPtr>(node, kChild, i);
-        if (child) describe_node(child.get(), depth + 1, out);
-    }
+    for (const FlowNode& child : node.children)
+        describe_node(child, depth + 1, out);
 }
 
 } // namespace
@@ -174,9 +167,28 @@ void FlowRunner::clear() {
     open_ = 0;
 }
 
+FlowNode read_flow(IDispatch* node) {
+    FlowNode n;
+    n.name = Call<std::string>(node, kStageName);
+    n.caption = Call<std::string>(node, kStageCaption);
+    n.state = Call<int32_t>(node, kFlowState);
+    n.last_result = Call<int32_t>(node, kLastRunResult);
+    const int32_t dependencies = Call<int32_t>(node, kDependencyCount);
+    for (int32_t i = 0; i < dependencies; ++i) {
+        DispatchPtr d = Call<DispatchPtr>(node, kDependency, i);
+        n.dependencies.push_back(d ? Call<std::string>(d.get(), kStageName) : "(none)");
+    }
+    const int32_t children = Call<int32_t>(node, kChildCount);
+    for (int32_t i = 0; i < children; ++i) {
+        DispatchPtr child = Call<DispatchPtr>(node, kChild, i);
+        if (child) n.children.push_back(read_flow(child.get()));
+    }
+    return n;
+}
+
 std::string describe_flow(IDispatch* flow) {
     std::string out;
-    if (flow) describe_node(flow, 0, out);
+    if (flow) describe_node(read_flow(flow), 0, out);
     return out;
 }
 

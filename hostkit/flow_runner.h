@@ -66,6 +66,16 @@ private:
     int open_ = 0;
 };
 
+// A node of a flow as the panel reads it: its stage name, caption, cached state, last result, the names
+// of the stages it depends on, and its children.
+struct FlowNode {
+    std::string name, caption;
+    int32_t state = 0, last_result = 0;
+    std::vector<std::string> dependencies;
+    std::vector<FlowNode> children;
+};
+FlowNode read_flow(com::IDispatch* flow);
+
 // The flow as a process-flow panel shows it: one line per node, children indented, with its caption,
 // cached state, last result and dependencies, e.g.
 //   Build "&Build" [OutOfDate] last=Success

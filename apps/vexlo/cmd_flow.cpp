@@ -11,12 +11,16 @@
 #include "hostkit/flow_runner.h"
 #include "hostkit/gui_manager.h"
 #include "hostkit/journal.h"
+#include "hostkit/messages.h"
 #include "hostkit/workspace.h"
+#include "output.h"
 #include "platform/dispatch_call.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fmt/core.h>
+#include <fmt/ranges.h>
 #include <optional>
 
 namespace vexlo {
@@ -75,20 +79,76 @@ com::DispatchPtr download_flow(Context& context, const FlowOptions& o, const Dri
     return flow;
 }
 
-// Prints what the panels gained since the last call.
+// What the panels gained since the last call.
 class NewLines {
 public:
-    std::string messages() { return take(hostkit::Workspace::instance().messages().print(), messages_); }
-    std::string output() { return take(hostkit::Workspace::instance().output().print(), output_); }
+    std::vector<const hostkit::PanelMessage*> messages() {
+        const auto& all = hostkit::Workspace::instance().messages().messages();
+        std::vector<const hostkit::PanelMessage*> fresh;
+        for (size_t i = std::min(messages_, all.size()); i < all.size(); ++i)
+            fresh.push_back(&all[i]);
+        messages_ = all.size();
+        return fresh;
+    }
+    std::vector<std::string> output() {
+        const std::vector<std::string> all = hostkit::Workspace::instance().output().texts();
+        std::vector<std::string> fresh(all.begin() + std::min(output_, all.size()), all.end());
+        output_ = all.size();
+        return fresh;
+    }
 
 private:
-    static std::string take(const std::string& all, size_t& seen) {
-        std::string fresh = all.size() >= seen ? all.substr(seen) : all;
-        seen = all.size();
-        return fresh.empty() ? "(nothing)\n" : fresh;
-    }
     size_t messages_ = 0, output_ = 0;
 };
+
+std::string or_nothing(const std::string& text) {
+    return text.empty() ? "(nothing)\n" : text;
+}
+
+std::string json_list(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items)
+        out += (out.empty() ? "" : ", ") + item;
+    return "[" + out + "]";
+}
+
+std::string flow_json(const hostkit::FlowNode& node) {
+    std::vector<std::string> dependencies, children;
+    for (const std::string& d : node.dependencies)
+        dependencies.push_back(json_escape(d));
+    for (const hostkit::FlowNode& child : node.children)
+        children.push_back(flow_json(child));
+    return fmt::format("{{\"name\": {}, \"caption\": {}, \"state\": \"{}\", \"last_result\": \"{}\", "
+                       "\"dependencies\": {}, \"children\": {}}}",
+                       json_escape(node.name), json_escape(node.caption),
+                       hostkit::flow_state_name(node.state), hostkit::flow_result_name(node.last_result),
+                       json_list(dependencies), json_list(children));
+}
+
+// One request's report: its result, what the runner, the message panel and the output view were told,
+// the flow afterwards and, for the download flow, the device's state.
+std::string request_json(hostkit::FlowRequest request, int32_t result, const hostkit::FlowRunner& runner,
+                         const std::vector<const hostkit::PanelMessage*>& messages,
+                         const std::vector<std::string>& output, com::IDispatch* flow,
+                         const std::optional<int32_t>& state) {
+    std::vector<std::string> stages, summary, panel, lines;
+    for (const std::string& stage : runner.stages())
+        stages.push_back(json_escape(stage));
+    for (const hostkit::SummaryItem& i : runner.summary())
+        summary.push_back(fmt::format("{{\"section\": {}, \"item\": {}, \"value\": {}, \"source\": {}}}",
+                                      json_escape(i.section), json_escape(i.item), json_escape(i.value),
+                                      json_escape(i.source)));
+    for (const hostkit::PanelMessage* m : messages)
+        panel.push_back(fmt::format("{{\"class\": {}, \"text\": {}}}", json_escape(m->message_class()),
+                                    json_escape(m->text())));
+    for (const std::string& line : output)
+        lines.push_back(json_escape(line));
+    return fmt::format("{{\"request\": \"{}\", \"result\": \"{}\", \"stages\": {}, \"summary\": {}, "
+                       "\"messages\": {}, \"output\": {}, \"flow\": {}{}}}",
+                       hostkit::flow_request_name(request), hostkit::flow_result_name(result),
+                       json_list(stages), json_list(summary), json_list(panel), json_list(lines),
+                       flow_json(hostkit::read_flow(flow)), state ? ", " + state_json(*state) : "");
+}
 
 void run_flow(Context& context, const CLI::App& command, const FlowOptions& o) {
     const DriverRef ref = resolve_driver(context, o.which);
@@ -103,8 +163,11 @@ void run_flow(Context& context, const CLI::App& command, const FlowOptions& o) {
     while (first_request < steps.size() && steps[first_request].base)
         com::Call(flow.get(), 0x7AFAC, *steps[first_request++].base);
     com::Call<bool>(flow.get(), 0x7AFA5); // refresh the states, as the panel does
-    fmt::print("{} flow of {}{}:\n{}", kind, ref.name, target ? " (" + target->where() + ")" : std::string(),
-               hostkit::describe_flow(flow.get()));
+    std::vector<std::string> reports;     // under --json, one per step after the first request
+    if (!context.json)
+        fmt::print("{} flow of {}{}:\n{}", kind, ref.name,
+                   target ? " (" + target->where() + ")" : std::string(), hostkit::describe_flow(flow.get()));
+    const std::string initial = context.json ? flow_json(hostkit::read_flow(flow.get())) : "";
 
     NewLines panels;
     bool failed = false;
@@ -113,24 +176,43 @@ void run_flow(Context& context, const CLI::App& command, const FlowOptions& o) {
         if (step.base) {
             com::Call(flow.get(), 0x7AFAC, *step.base);
             com::Call<bool>(flow.get(), 0x7AFA5);
-            fmt::print("\nBase path now {}:\n{}", *step.base, hostkit::describe_flow(flow.get()));
+            if (context.json)
+                reports.push_back(fmt::format("{{\"base\": {}, \"flow\": {}}}", json_escape(*step.base),
+                                              flow_json(hostkit::read_flow(flow.get()))));
+            else
+                fmt::print("\nBase path now {}:\n{}", *step.base, hostkit::describe_flow(flow.get()));
             continue;
         }
         auto runner = hostkit::make_object<hostkit::FlowRunner>();
         const int32_t result = runner->run(flow.get(), *step.request);
         com::Call<bool>(flow.get(), 0x7AFA5);
-        fmt::print("\n{}: {}\n\nRunner:\n{}\nMessages:\n{}\nOutput:\n{}\nAfter the run:\n{}",
-                   hostkit::flow_request_name(*step.request), hostkit::flow_result_name(result),
-                   runner->print(), panels.messages(), panels.output(), hostkit::describe_flow(flow.get()));
-        if (target) {
-            const int32_t state = device_call<int32_t>(*target, 0x7AFEB, "state query");
-            fmt::print("{}: {} (state {})\n", target->where(), state_text(state), state);
+        std::optional<int32_t> state;
+        if (target) state = device_call<int32_t>(*target, 0x7AFEB, "state query");
+        if (context.json) {
+            reports.push_back(request_json(*step.request, result, *runner.get(), panels.messages(),
+                                           panels.output(), flow.get(), state));
+        } else {
+            std::string messages, output;
+            for (const hostkit::PanelMessage* m : panels.messages())
+                messages += m->print() + "\n";
+            for (const std::string& line : panels.output())
+                output += line + "\n";
+            fmt::print("\n{}: {}\n\nRunner:\n{}\nMessages:\n{}\nOutput:\n{}\nAfter the run:\n{}",
+                       hostkit::flow_request_name(*step.request), hostkit::flow_result_name(result),
+                       runner->print(), or_nothing(messages), or_nothing(output),
+                       hostkit::describe_flow(flow.get()));
+            if (state) fmt::print("{}: {} (state {})\n", target->where(), state_text(*state), *state);
         }
         // Failure and Cancelled; DidNotRun is what an up-to-date flow answers a run-if-out-of-date.
         if (result == 1 || result == 2 ||
             (result == 0 && *step.request != hostkit::FlowRequest::run_if_out_of_date))
             failed = true;
     }
+    if (context.json)
+        fmt::print("{{\"kind\": \"{}\", \"device\": {}, \"index\": {}, \"chain_index\": {}, \"flow\": {}, "
+                   "\"steps\": [{}], \"succeeded\": {}}}\n",
+                   kind, json_escape(ref.name), ref.index, target ? fmt::format("{}", target->index) : "null",
+                   initial, fmt::format("{}", fmt::join(reports, ",\n  ")), failed ? "false" : "true");
     if (failed) throw ExitCode{1};
 }
 

@@ -40,6 +40,10 @@ TEST(VexloExitStatus, EveryCommandExitsWithTheTruth) {
         {"describe NOSUCH", 1, "no device named \"NOSUCH\""},
         {"describe EP2AGX45CU17C9", 1, "the nearest are EP2AGX45CU17C4, EP2AGX45CU17C5"},
         {"describe -1", 1, "index -1 is negative"},
+        {"--json describe -1", 1,
+         "{\"error\": \"index -1 is negative: the plug-in's devices count from 0 (0 to "
+         "155)\", \"exit_status\": 1}\n"},
+        {"--json flow 0 --download --base /nonexistent/design --request run", 1, "\"succeeded\": false}"},
         {"describe 99999999999999999999", 1, "index 99999999999999999999 is out of range"},
         {"--json picture 0 --out '" + (dir / "device.png").string() + "'", 0, "\"format\": \"PNG\""},
         {"picture 0 --out '" + (dir / "device.jpg").string() + "'", 2, "the formats are PNG (.png) and BMP"},

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,36 @@ TEST_F(VexloFlowDownload, MissingFileFailsWithTheRoutinesMessageAndExitStatus) {
     EXPECT_TRUE(has(run.output, "Run: Failure")) << run.output;
     EXPECT_TRUE(has(run.output, "Download file is missing.")) << run.output;
     EXPECT_TRUE(has(run.output, "not configured (state 1)")) << run.output;
+}
+
+// Under --json the same run is one document: the flow before, each step with its result, messages and
+// flow after, the device's state explained, and whether every request succeeded.
+TEST_F(VexloFlowDownload, JsonGivesEachStepAndTheFailure) {
+    const CommandRun run = Vexlo("--json flow EP2AGX45CU17C4 --download" + base("a") + " --request run" +
+                                 base("absent") + " --request run");
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const std::string& part : std::vector<std::string>{
+             "{\"kind\": \"download\", \"device\": \"EP2AGX45CU17C4\", \"index\": 0, \"chain_index\": 0, "
+             "\"flow\": {\"name\": \"Download\", \"caption\": \"Program &FPGA\", \"state\": \"Missing\"",
+             "{\"request\": \"Run\", \"result\": \"Success\", \"stages\": [\"Download\"]",
+             "\"state\": \"UpToDate\", \"last_result\": \"Success\", \"dependencies\": [], \"children\": "
+             "[]}, "
+             "\"state\": \"configured\", \"state_code\": 2, \"configured\": true}",
+             "{\"base\": \"" + (dir_ / "absent").string() + "\", \"flow\": {\"name\": \"Download\"",
+             "{\"request\": \"Run\", \"result\": \"Failure\"",
+             "\"text\": \"Download file is missing.",
+             "\"succeeded\": false}\n",
+         })
+        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
+    EXPECT_FALSE(has(run.output, "\nRun: ")) << run.output; // no text report beside it
+
+    const CommandRun build = Vexlo("--json flow 0");
+    EXPECT_EQ(build.status, 0) << build.output;
+    EXPECT_TRUE(has(build.output, "{\"name\": \"Map Design\", \"caption\": \"&Map Design\", \"state\": "
+                                  "\"Missing\", \"last_result\": \"DidNotRun\", \"dependencies\": "
+                                  "[\"Translate Design\"], \"children\": []}"))
+        << build.output;
+    EXPECT_TRUE(has(build.output, "\"chain_index\": null")) << build.output;
 }
 
 TEST_F(VexloFlowDownload, ChainDeviceOfAnotherVariantIsNamedNotUsed) {
