@@ -1,11 +1,17 @@
-// vexlo pins NAME|INDEX [--kind KIND]: a variant's pins with bank, pair names, flags and the number of
-// I/O standards each accepts, asked of the driver's pin objects by member identifier.
+// vexlo pins NAME|INDEX [--kind KIND,...] [--bank BANK,...]: a variant's pins with their names in the
+// boundary-scan description, bank, pair names, flags and the number of I/O standards each accepts, asked
+// of the driver's pin objects by member identifier. Field names are those of `vexlo pinstates`.
 #include "command.h"
 #include "driver_ref.h"
+#include "hostkit/bsdl/driver_export.h"
 #include "output.h"
 #include "platform/dispatch_call.h"
+#include "platform/files.h"
+#include "usage.h"
 
 #include <fmt/core.h>
+#include <map>
+#include <set>
 
 namespace vexlo {
 namespace {
@@ -35,7 +41,7 @@ constexpr Flag kFlags[] = {
 
 struct Pin {
     int32_t row;
-    std::string ball, bank, pair, clock_pair;
+    std::string ball, name, bank, pair, clock_pair;
     std::vector<std::string> flags;
     int32_t standards;
 };
@@ -57,6 +63,7 @@ bool of_kind(const Pin& pin, const std::string& kind) {
 Pin read_pin(com::IDispatch* object, int32_t row) {
     Pin pin{row,
             com::Call<std::string>(object, kGetPinNumber),
+            {},
             com::Call<std::string>(object, kGetIOBank),
             com::Call<std::string>(object, kGetDifferentialId),
             com::Call<std::string>(object, kGetClkDifferentialId),
@@ -67,30 +74,96 @@ Pin read_pin(com::IDispatch* object, int32_t row) {
     return pin;
 }
 
-void run_pins(Context& context, const std::string& which, const std::string& kind) {
+// The boundary-scan description's name of each ball (CONF_DONE, TDI, IOV13); none when the driver has
+// no description for the variant.
+std::map<std::string, std::string> scan_names(com::IDispatch* driver) {
+    std::map<std::string, std::string> names;
+    try {
+        for (const hostkit::bsdl::Pin& p : hostkit::bsdl::read_driver_bsdl(driver).entity.pins)
+            names.emplace(p.number, p.name);
+    } catch (const hostkit::bsdl::BsdlError& e) {
+        note(fmt::format("pin names left out: {}", e.what()));
+    }
+    return names;
+}
+
+// A bank given as its name (3A) or as its number alone (3: 3A, 3B, ...).
+bool in_bank(const Pin& pin, const std::string& bank) {
+    if (platform::SameTextIgnoringCase(pin.bank, bank)) return true;
+    const bool number = !bank.empty() && bank.find_first_not_of("0123456789") == std::string::npos;
+    return number && pin.bank.size() > bank.size() && pin.bank.compare(0, bank.size(), bank) == 0 &&
+           !std::isdigit(static_cast<unsigned char>(pin.bank[bank.size()]));
+}
+
+struct PinFilter {
+    std::vector<std::string> kinds = {"all"};
+    std::vector<std::string> banks; // any bank when empty
+};
+
+bool wanted(const Pin& pin, const PinFilter& filter) {
+    bool kind = false;
+    for (const std::string& k : filter.kinds)
+        kind = kind || of_kind(pin, k);
+    if (!kind) return false;
+    if (filter.banks.empty()) return true;
+    for (const std::string& b : filter.banks)
+        if (in_bank(pin, b)) return true;
+    return false;
+}
+
+std::string joined(const std::vector<std::string>& items, const char* separator) {
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
+void run_pins(Context& context, const std::string& which, const PinFilter& filter) {
     const DriverRef ref = resolve_driver(context, which);
     com::IDispatch* driver = ref.driver.get();
     const int32_t count = com::Call<int32_t>(driver, kGetDevicePinCount);
+    const std::map<std::string, std::string> names = scan_names(driver);
     std::vector<Pin> pins;
+    std::set<std::string> banks;
     for (int32_t row = 0; row < count; ++row) {
         const com::DispatchPtr object = com::Call<com::DispatchPtr>(driver, kGetDevicePin, row);
         if (!object) throw UserError(fmt::format("the driver gave no object for pin {} of {}", row, count));
         Pin pin = read_pin(object.get(), row);
-        if (of_kind(pin, kind)) pins.push_back(std::move(pin));
+        if (const auto name = names.find(pin.ball); name != names.end()) pin.name = name->second;
+        if (!pin.bank.empty()) banks.insert(pin.bank);
+        if (wanted(pin, filter)) pins.push_back(std::move(pin));
     }
+    // A bank the variant does not have is a mistake, not an empty list.
+    for (const std::string& b : filter.banks) {
+        bool known = false;
+        for (const std::string& have : banks)
+            known = known || in_bank(Pin{0, {}, {}, have, {}, {}, {}, 0}, b);
+        if (!known)
+            throw UsageError(fmt::format("--bank {}: {} has no such bank (its banks: {})", b, ref.name,
+                                         joined({banks.begin(), banks.end()}, ", ")));
+    }
+    const std::string kinds = joined(filter.kinds, ","), bank_list = joined(filter.banks, ",");
 
     if (context.json) {
-        fmt::print("{{\"index\": {}, \"device\": {}, \"pin_count\": {}, \"kind\": {}, \"pins\": [", ref.index,
-                   json_escape(ref.name), count, json_escape(kind));
+        std::vector<std::string> kind_items, bank_items;
+        for (const std::string& k : filter.kinds)
+            kind_items.push_back(json_escape(k));
+        for (const std::string& b : filter.banks)
+            bank_items.push_back(json_escape(b));
+        fmt::print("{{\"index\": {}, \"device\": {}, \"pin_count\": {}, \"kind\": [{}], \"bank\": [{}], "
+                   "\"pins\": [",
+                   ref.index, json_escape(ref.name), count, joined(kind_items, ", "),
+                   joined(bank_items, ", "));
         for (size_t i = 0; i < pins.size(); ++i) {
             const Pin& p = pins[i];
             std::string flags;
             for (const std::string& f : p.flags)
                 flags += (flags.empty() ? "" : ", ") + json_escape(f);
-            fmt::print("{}{{\"row\": {}, \"ball\": {}, \"bank\": {}, \"pair\": {}, \"clock_pair\": {}, "
-                       "\"flags\": [{}], \"standards\": {}}}",
-                       i ? ",\n  " : "\n  ", p.row, json_escape(p.ball), json_escape(p.bank),
-                       json_escape(p.pair), json_escape(p.clock_pair), flags, p.standards);
+            fmt::print("{}{{\"row\": {}, \"pin\": {}, \"name\": {}, \"bank\": {}, \"pair\": {}, "
+                       "\"clock_pair\": {}, \"flags\": [{}], \"standards\": {}}}",
+                       i ? ",\n  " : "\n  ", p.row, json_escape(p.ball), json_escape(p.name),
+                       json_escape(p.bank), json_escape(p.pair), json_escape(p.clock_pair), flags,
+                       p.standards);
         }
         fmt::print("]}}\n");
         return;
@@ -100,28 +173,37 @@ void run_pins(Context& context, const std::string& which, const std::string& kin
                ref.name, ref.index, count, com::Call<int32_t>(driver, kGetDeviceIOCount),
                com::Call<int32_t>(driver, kGetDiffPairCount),
                com::Call<int32_t>(driver, kGetHighSpeedDiffPairCount));
-    if (kind != "all") fmt::print("{} pins of kind {}\n", pins.size(), kind);
+    if (kinds != "all" || !filter.banks.empty())
+        fmt::print("{} pins{}{}\n", pins.size(), kinds != "all" ? " of kind " + kinds : "",
+                   filter.banks.empty() ? "" : " in bank " + bank_list);
     if (pins.empty()) return;
-    fmt::print("{:>5}  {:<5}  {:<4}  {:<5}  {:<5}  {:>9}  {}\n", "row", "ball", "bank", "pair", "clock",
-               "standards", "flags");
+    fmt::print("{:>5}  {:<5}  {:<12}  {:<4}  {:<5}  {:<5}  {:>9}  {}\n", "row", "pin", "name", "bank", "pair",
+               "clock", "standards", "flags");
     for (const Pin& p : pins) {
         std::string flags;
         for (const std::string& f : p.flags)
             flags += (flags.empty() ? "" : " ") + f;
-        fmt::print("{:>5}  {:<5}  {:<4}  {:<5}  {:<5}  {:>9}  {}\n", p.row, p.ball,
-                   p.bank.empty() ? "-" : p.bank, p.pair.empty() ? "-" : p.pair,
-                   p.clock_pair.empty() ? "-" : p.clock_pair, p.standards, flags.empty() ? "-" : flags);
+        fmt::print("{:>5}  {:<5}  {:<12}  {:<4}  {:<5}  {:<5}  {:>9}  {}\n", p.row, p.ball,
+                   p.name.empty() ? "-" : p.name, p.bank.empty() ? "-" : p.bank,
+                   p.pair.empty() ? "-" : p.pair, p.clock_pair.empty() ? "-" : p.clock_pair, p.standards,
+                   flags.empty() ? "-" : flags);
     }
 }
 
 const CommandRegistration registration(24, [](CLI::App& app, Context& context) {
     auto* sub = app.add_subcommand("pins", "list a variant's pins: bank, pair, flags and I/O-standard count");
     static std::string which;
-    static std::string kind = "all";
+    static PinFilter filter;
     sub->add_option("device", which, "device name or index")->required();
-    sub->add_option("--kind", kind, "only pins of one kind")
+    sub->add_option("--kind", filter.kinds, "only pins of these kinds (a list: io,clock)")
+        ->delimiter(',')
         ->check(CLI::IsMember({"all", "io", "clock", "diff", "gxb", "special", "other"}));
-    sub->callback([&context] { run_pins(context, which, kind); });
+    sub->add_option("--bank", filter.banks, "only pins of these banks: a name (3A) or a number (3: 3A, 3B)")
+        ->delimiter(',');
+    sub->footer("Examples:\n"
+                "  vexlo pins EP2AGX45CU17C4 --kind clock,special\n"
+                "  vexlo pins 0 --bank 3 --json");
+    sub->callback([&context] { run_pins(context, which, filter); });
 });
 
 } // namespace

@@ -48,7 +48,7 @@ def main():
         if len(matches) != 1:
             print(f"FAIL: {name} ({package}) matches footprints {matches}")
             return 1
-        balls = {pin["ball"] for pin in vexlo(binary, "pins", name)["pins"]}
+        balls = {pin["pin"] for pin in vexlo(binary, "pins", name)["pins"]}
         pads = loaded[matches[0]]
         if pads != balls:
             print(f"FAIL: {matches[0]} against {name}: pads without ball {sorted(pads - balls)[:5]}, "
