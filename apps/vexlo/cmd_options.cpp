@@ -253,6 +253,24 @@ bool acceptable(const TFPGAOption_Abstract& option, const std::string& value) {
     return false;
 }
 
+// The value in the spelling the option's own values use, so the project file holds one form whatever
+// case was typed: an enum's display value, a boolean's display value or True/False.
+std::string written_form(const TFPGAOption_Abstract& option, const std::string& value) {
+    if (auto* e = dynamic_cast<const tarsen::TFPGAOption_Enum*>(&option))
+        for (const std::string& display : e->DisplayValues)
+            if (platform::SameTextIgnoringCase(display, value)) return display;
+    if (auto* b = dynamic_cast<const tarsen::TFPGAOption_Boolean*>(&option)) {
+        const bool is_true = platform::SameTextIgnoringCase(value, "True"),
+                   is_false = platform::SameTextIgnoringCase(value, "False");
+        if (b->BooleanValues.size() < 2) return is_true ? "True" : is_false ? "False" : value;
+        if (is_true) return b->BooleanValues[1];
+        if (is_false) return b->BooleanValues[0];
+        for (const std::string& display : b->BooleanValues)
+            if (platform::SameTextIgnoringCase(display, value)) return display;
+    }
+    return value;
+}
+
 void run_set(Context& context, const Arguments& a) {
     ProjectOptions p = open_options(context, a, false);
     TFPGAOptions& o = *p.options;
@@ -279,7 +297,7 @@ void run_set(Context& context, const Arguments& a) {
             throw UserError("\"" + value + "\" is not a valid " + kind_name(*opt) + " value for \"" +
                             opt->Name + "\"" + (allowed.empty() ? "" : " (" + allowed + ")"));
         }
-        changes.emplace_back(opt, value);
+        changes.emplace_back(opt, written_form(*opt, value));
     }
     for (const std::string& name : a.unset)
         if (!o.GetOption(name)) throw UserError("no option \"" + name + "\" in " + p.defaults);

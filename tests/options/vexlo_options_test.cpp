@@ -136,6 +136,38 @@ TEST(VexloOptions, BooleanValuesAndDefaultsShowAsTheirDisplayValues) {
         << show.output;
 }
 
+// Whatever case is typed, the project file holds the option's own spelling, and shows it back so.
+TEST(VexloOptions, TypedValuesAreWrittenInTheOptionsSpelling) {
+    TempFolder folder;
+    const std::string path = folder.str() + "design.PrjFpg";
+    struct Case {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"Optimization Technique=speed", "Optimization Technique=Speed\n"},
+        {"Physical Synthesis For Performance=true", "Physical Synthesis For Performance=ON\n"},
+        {"Remove Duplicate Registers=off", "Remove Duplicate Registers=OFF\n"},
+        {"Enable Device-Wide Reset=FALSE", "Enable Device-Wide Reset=OFF\n"},
+        {"Use 64-bit Tools=true", "Use 64-bit Tools=True\n"},
+        {"Fitter Seed=7", "Fitter Seed=7\n"},
+    };
+    std::string assignments;
+    for (const Case& c : cases)
+        assignments += std::string(" '") + c.typed + "'";
+    const CommandRun set = Vexlo("options set --project '" + path + "'" + assignments);
+    ASSERT_EQ(set.status, 0) << set.output;
+    const std::string file = test_support::ReadFile(path);
+    for (const Case& c : cases)
+        EXPECT_TRUE(Contains(file, c.written)) << c.typed << "\n" << file;
+    const CommandRun show = Vexlo("--json options show --project '" + path + "'");
+    EXPECT_TRUE(Contains(show.output, "\"name\": \"Use 64-bit Tools\", \"kind\": \"boolean\", \"value\": "
+                                      "\"True\", \"default\": \"False\""))
+        << show.output;
+    EXPECT_TRUE(Contains(show.output, "\"name\": \"Optimization Technique\", \"kind\": \"enum\", \"value\": "
+                                      "\"Speed\""))
+        << show.output;
+}
+
 TEST(VexloOptions, InvalidValuesChangeNothing) {
     TempFolder folder;
     const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
@@ -233,7 +265,7 @@ TEST(VexloOptions, TimingStageHasItsOwnSection) {
     const std::string project = "--project '" + folder.str() + "design.PrjFpg'";
     ASSERT_EQ(Vexlo("options set --stage timing " + project + " 'Skip Timing Analysis=true'").status, 0);
     const std::string file = ReadFile(folder.path() / "design.PrjFpg");
-    EXPECT_TRUE(Contains(file, "[Options:Timing AnalysisQuartus_Tan]\nSkip Timing Analysis=true\n")) << file;
+    EXPECT_TRUE(Contains(file, "[Options:Timing AnalysisQuartus_Tan]\nSkip Timing Analysis=True\n")) << file;
 }
 
 TEST(VexloTools, SaysWhyThereIsNoVersion) {
