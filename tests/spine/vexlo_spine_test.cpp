@@ -62,7 +62,15 @@ TEST(VexloSpine, CallShowsTheTypedResultAndTheStatus) {
         {"call 0 Supports text:fpga", 0, {"result  VT_BOOL true"}},
         {"call 0 3FF TarsenDriver", 0, {"result  VT_BOOL true"}},
         {"call 0 7AE73 5", 0, {"result  VT_DISPATCH (object)"}},
-        {"call 0 7AFD1", 1, {"0x8002000E (DISP_E_BADPARAMCOUNT)", "than the 0 given"}},
+        {"call 0 7AFD1", 1, {"0x8002000E (DISP_E_BADPARAMCOUNT)", "Supports takes 1 argument; 0 given"}},
+        {"call 0 GetDeviceName 3", 1, {"GetDeviceName takes no arguments; 1 given"}},
+        {"call --list", 0, {"member  name ", "\n7AFD1   Supports ", "\n7AE73   GetDevicePin "}},
+        {"--json call --list",
+         0,
+         {"{\"name\": \"GetDevicePin\", \"member\": \"7AE73\", \"arguments\": 1, \"result\": \"object\", "
+          "\"group\": \"device information\"}"}},
+        {"call 0", 2, {"call: a device and a member are needed (or --list for the members)"}},
+        {"call --list 0", 2, {"call --list takes no device or member"}},
         {"call 0 7FFFF", 1, {"0x80004001 (E_NOTIMPL)", "no layer of the driver knows this member"}},
         {"call 0 RunSteps text:many",
          1,
@@ -77,7 +85,8 @@ TEST(VexloSpine, CallShowsTheTypedResultAndTheStatus) {
             EXPECT_TRUE(Has(run, text)) << c.arguments << ": " << text << "\n" << run.output;
     }
     const CommandRun json = Vexlo("--json call 0 7AE70");
-    EXPECT_TRUE(Has(json, "\"member\": \"7AE70\", \"status\": \"0x00000000\", \"scode\": \"0x00000000\", "
+    EXPECT_TRUE(Has(json, "\"member\": \"7AE70\", \"name\": \"GetInstructionLength\", \"takes\": 0, "
+                          "\"given\": 0, \"status\": \"0x00000000\", \"scode\": \"0x00000000\", "
                           "\"type\": \"VT_I4\", \"result\": 10"))
         << json.output;
 }
