@@ -8,6 +8,7 @@
 #include "hostkit/bsdl/driver_export.h"
 #include "output.h"
 #include "platform/files.h"
+#include "units.h"
 
 #include <fmt/core.h>
 #include <fstream>
@@ -95,12 +96,12 @@ void run_bsdl(Context& context, const std::string& which, const std::string& exp
             "\"installed\": {}, \"pins\": {}, \"pins_by_kind\": {{{}}}, \"pins_with_cells\": {}, "
             "\"cells\": {}, \"boundary_length\": {}, \"opcodes\": [{}], \"register_associations\": [{}], "
             "\"tap\": {{\"TDI\": {}, \"TDO\": {}, \"TMS\": {}, \"TCK\": {}, \"TRST\": {}}}, "
-            "\"idcode\": {}, \"instruction_length\": {}, \"export\": {}}}\n",
+            "\"scan_clock_hz\": {}, \"idcode\": {}, \"instruction_length\": {}, \"export\": {}}}\n",
             ref.index, json_escape(ref.name), json_escape(e.name), json_escape(d.file_name),
             json_escape(library_file), installed ? "true" : "false", e.pins.size(), kinds, with_cells,
             e.cells.size(), e.boundary_length, opcodes, registers, json_escape(e.tdi), json_escape(e.tdo),
-            json_escape(e.tms), json_escape(e.tck), json_escape(e.trst), d.idcode, d.instruction_length,
-            export_path.empty() ? "null" : json_escape(export_path));
+            json_escape(e.tms), json_escape(e.tck), json_escape(e.trst), e.clock_max_hz, d.idcode,
+            d.instruction_length, export_path.empty() ? "null" : json_escape(export_path));
         return;
     }
 
@@ -120,7 +121,7 @@ void run_bsdl(Context& context, const std::string& which, const std::string& exp
         {"register associations", fmt::format("{}: {}", e.registers.size(), registers)},
         {"TAP balls", fmt::format("TDI {}, TDO {}, TMS {}, TCK {}, TRST {}", or_dash(e.tdi), or_dash(e.tdo),
                                   or_dash(e.tms), or_dash(e.tck), or_dash(e.trst))},
-        {"scan clock", fmt::format("{:g} Hz, halts {}", e.clock_max_hz,
+        {"scan clock", fmt::format("{}, halts {}", frequency_text(e.clock_max_hz),
                                    e.halt_mode == bsdl::HaltMode::both  ? "high or low"
                                    : e.halt_mode == bsdl::HaltMode::low ? "low"
                                                                         : "-")},

@@ -15,6 +15,7 @@
 #include "output.h"
 #include "platform/files.h"
 #include "transfer_progress.h"
+#include "units.h"
 #include "usage.h"
 
 #include <chrono>

@@ -46,9 +46,4 @@ std::string time_left_text(double elapsed, int percent) {
     return fmt::format("{} min {} s", whole / 60, whole % 60);
 }
 
-std::string rate_text(uint64_t bytes, double seconds) {
-    if (seconds <= 0) return "-";
-    return fmt::format("{:.2f} Mbit/s", bytes * 8.0 / seconds / 1e6);
-}
-
 } // namespace vexlo

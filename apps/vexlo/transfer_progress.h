@@ -40,7 +40,4 @@ private:
 // too little has gone by to tell (under two seconds or under 1 %).
 std::string time_left_text(double elapsed_seconds, int percent);
 
-// "2.47 Mbit/s" for `bytes` in `seconds`.
-std::string rate_text(uint64_t bytes, double seconds);
-
 } // namespace vexlo

@@ -24,7 +24,8 @@ TEST(VexloBsdl, SummarisesTheEntityOfAVariant) {
           "358 (NORMAL ", ", TDI 1, ", "1227 (boundary length 1227)",
           "11: BYPASS 1111111111, EXTEST 0000001111, SAMPLE 0000000101",
           "3: BOUNDARY (EXTEST_PULSE, EXTEST_TRAIN), DEVICE_ID (IDCODE), IOCSR[63206] (CONFIG_IO)",
-          "TDI C17, TDO B16, TMS C18, TCK D16, TRST -", "ID code 0x025120DD, instruction length 10"})
+          "TDI C17, TDO B16, TMS C18, TCK D16, TRST -", "scan clock             10 MHz, halts high or low\n",
+          "ID code 0x025120DD, instruction length 10"})
         EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
     EXPECT_NE(run.output.find(kLibrary + "EP2AGX45CU17.bsd"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("(missing)"), std::string::npos) << run.output;
@@ -36,7 +37,7 @@ TEST(VexloBsdl, TakesABoundaryScanFileNameAndAnswersInJson) {
     for (const char* part :
          {"\"entity\": \"EP2AGX190FF35\"", "\"file\": \"EP2AGX190FF35.bsd\"", "\"pins\": 1152",
           "\"cells\": 1971", "\"installed\": true", "\"name\": \"IOCSR[105523]\"", "\"TDI\": \"M25\"",
-          "\"TRST\": \"\"", "\"instruction_length\": 10"})
+          "\"TRST\": \"\"", "\"scan_clock_hz\": 10000000,", "\"instruction_length\": 10"})
         EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
 }
 

@@ -1,5 +1,6 @@
-// The bar `vexlo program` draws from the host's progress display, and the texts beside it.
+// The bar `vexlo program` draws from the host's progress display, and the figures with their units.
 #include "transfer_progress.h"
+#include "units.h"
 
 #include <gtest/gtest.h>
 
@@ -95,11 +96,23 @@ TEST(TransferProgress, TimeLeftOnceItCanBeTold) {
         EXPECT_EQ(vexlo::time_left_text(c.elapsed, c.percent), c.left) << c.elapsed << " s, " << c.percent;
 }
 
-TEST(TransferProgress, RateInMegabitsPerSecond) {
+TEST(Units, RateInMegabitsPerSecond) {
     EXPECT_EQ(vexlo::rate_text(1'000'000, 1.0), "8.00 Mbit/s");
     EXPECT_EQ(vexlo::rate_text(4188, 0.5), "0.07 Mbit/s");
     EXPECT_EQ(vexlo::rate_text(3'000'000, 0.75), "32.00 Mbit/s");
     EXPECT_EQ(vexlo::rate_text(100, 0), "-"); // no time measured: no rate
+}
+
+TEST(Units, FrequencyInTheLargestFittingUnit) {
+    struct Case {
+        double hertz;
+        std::string text;
+    } cases[] = {
+        {10e6, "10 MHz"},  {2.5e6, "2.5 MHz"},     {500e3, "500 kHz"}, {1e9, "1 GHz"},   {20, "20 Hz"},
+        {999999, "1 MHz"}, {12345678, "12.3 MHz"}, {0.5, "0.5 Hz"},    {0, "not given"}, {-3, "not given"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vexlo::frequency_text(c.hertz), c.text) << c.hertz;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,7 +25,7 @@ bool has(const std::string& text, const std::string& part) {
 TEST(VexloChain, WithoutOptionsListsTheSimulatedEP2AGX45CU17C4) {
     const CommandRun run = Vexlo("chain");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "    0  0x025120DD  10  EP2AGX45CU17C4\n")) << run.output;
+    EXPECT_TRUE(has(run.output, "    0  0x025120DD  10  not configured  EP2AGX45CU17C4\n")) << run.output;
     EXPECT_TRUE(has(run.output, "1 device on sim")) << run.output;
 }
 
@@ -34,19 +35,36 @@ TEST(VexloChain, AMixedChainShowsWhatEachPositionIs) {
     for (const char* part :
          {"{\"index\": 0, \"idcode\": \"0x025130DD\", \"ir_length\": 10, \"variant\": \"EP2AGX95EF29C5\"",
           "{\"index\": 1, \"idcode\": \"0x24001093\", \"ir_length\": 6, \"variant\": null, \"candidates\": "
-          "[]}",
+          "[], \"state\": null, \"state_code\": null, \"configured\": null}",
           "{\"index\": 2, \"idcode\": \"0x00000000\", \"ir_length\": 8, \"variant\": null",
           "{\"index\": 3, \"idcode\": \"0x025120DD\", \"ir_length\": 10, \"variant\": null, \"candidates\": "
-          "[\"EP2AGX45CU17C4\""})
+          "[\"EP2AGX45CU17C4\"",
+          // A device of the plug-in is asked its state even while its variant is not settled.
+          "\"EP2AGX45CU17I5N\"], \"state\": \"not configured\", \"state_code\": 1, \"configured\": false}"})
         EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
 }
 
+// Each device of the plug-in shows whether it holds a configuration: here the served one was started
+// configured, the simulated one beside it was not.
 TEST(VexloChain, OverRemoteBitbangToJtagsimServe) {
-    hostjtag_test::JtagsimServer server("XC6SLX9,EP2AGX125EF35C4");
+    const std::string rbf = ::testing::TempDir() + "vexlo_chain_" + std::to_string(::getpid()) + ".rbf";
+    ASSERT_EQ(vexlo_test::RunCommand(std::string(TARSEN_BUILD_DIR) +
+                                     "/jtagsim bitstream --device EP2AGX125EF35C4 --usercode 1 --out '" +
+                                     rbf + "'")
+                  .status,
+              0);
+    hostjtag_test::JtagsimServer server("XC6SLX9,EP2AGX125EF35C4,EP2AGX45CU17C4", 120, false,
+                                        {"--configured", "1:" + rbf});
     const CommandRun run = Vexlo("chain --cable " + server.address() + " --chain ,EP2AGX125EF35C4");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "    0  0x24001093   6  (not a device of this plug-in)")) << run.output;
-    EXPECT_TRUE(has(run.output, "    1  0x025030DD  10  EP2AGX125EF35C4")) << run.output;
+    EXPECT_TRUE(has(run.output, "    0  0x24001093   6  -               (not a device of this plug-in)"))
+        << run.output;
+    EXPECT_TRUE(has(run.output, "    1  0x025030DD  10  configured      EP2AGX125EF35C4\n")) << run.output;
+    EXPECT_TRUE(has(run.output,
+                    "    2  0x025120DD  10  not configured  (28 variants share this ID code, e.g. "
+                    "EP2AGX45CU17C4; name one with --chain)\n"))
+        << run.output;
+    std::remove(rbf.c_str());
 }
 
 TEST(VexloChain, ProblemsAreOneLineAndExitStatusOne) {
