@@ -162,7 +162,8 @@ TEST_F(Edit, WhatTheStageCannotEditIsOneLine) {
          "vexlo: no Quartus 3.0 installation at " + std::string(TARSEN_BUILD_DIR) +
              "/vendor/quartus-3.0/bin (installed: quartus-10.1, quartus-4.2, quartus-5.1, quartus-9.1)\n"},
         {" --stage script --device EP9XX --ok",
-         "vexlo: no device named \"EP9XX\"; `vexlo devices` lists them\n"},
+         "vexlo: no device named \"EP9XX\"; the nearest are EP2AGX45CU17C4, EP2AGX45CU17C5, EP2AGX45CU17C6, "
+         "EP2AGX45CU17I5 (`vexlo devices` lists all 156)\n"},
     };
     for (const Case& c : cases) {
         CommandRun run = Vexlo("options edit" + project + c.arguments, kOffscreen);
