@@ -7,13 +7,6 @@
 namespace vexlo {
 namespace {
 
-std::vector<std::string> subcommand_names(CLI::App* command) {
-    std::vector<std::string> names;
-    for (CLI::App* sub : command->get_subcommands([](CLI::App*) { return true; }))
-        names.push_back(sub->get_name());
-    return names;
-}
-
 void run_help(CLI::App& app, const std::vector<std::string>& path) {
     CLI::App* command = &app;
     std::string walked, usage = app.get_name();

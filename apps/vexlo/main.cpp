@@ -52,7 +52,18 @@ void run_after_parse() {
         work();
 }
 
-void print_overview(Context& context);
+void print_overview(const CLI::App& app, Context& context);
+
+namespace {
+// The heading a command is listed under, in `vexlo --help` and the overview, by its registration order.
+const char* heading_of(int order) {
+    if (order < 50) return "Device data";
+    if (order < 60) return "JTAG chain and device";
+    if (order < 90) return "Build flow, options and vendor tools";
+    if (order < 98) return "Windows";
+    return "This command";
+}
+} // namespace
 
 } // namespace vexlo
 
@@ -79,8 +90,13 @@ int main(int argc, char** argv) {
     auto& installers = command_installers();
     std::stable_sort(installers.begin(), installers.end(),
                      [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [order, install] : installers)
+    for (auto& [order, install] : installers) {
+        const size_t before = subcommand_names(&app).size();
         install(app, context);
+        const auto added = app.get_subcommands([](CLI::App*) { return true; });
+        for (size_t i = before; i < added.size(); ++i)
+            added[i]->group(heading_of(order));
+    }
 
     try {
         if (run_help_command(app, argc, argv)) return exit_ok;
@@ -90,7 +106,7 @@ int main(int argc, char** argv) {
             run_after_parse();
         });
         app.parse(argc, argv); // subcommands run from their callbacks
-        if (app.get_subcommands().empty()) print_overview(context);
+        if (app.get_subcommands().empty()) print_overview(app, context);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e); // --help, --version
         report_error(context.json, usage_error_text(app, e), exit_usage);

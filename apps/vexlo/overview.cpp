@@ -4,8 +4,10 @@
 #include "device_target.h"
 #include "output.h"
 #include "platform/dispatch_call.h"
+#include "usage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fmt/core.h>
 
 namespace vexlo {
@@ -36,9 +38,59 @@ std::vector<PackageSummary> summarise_packages(hostkit::Plugin& plugin, int32_t 
     return packages;
 }
 
+// "pins DEVICE", "program FILE", "help [COMMAND...]", "options lines|show|set|edit": a command as it is
+// typed, from its own options and subcommands.
+std::string usage_words(const CLI::App* command) {
+    std::string words = command->get_name();
+    if (const std::vector<std::string> subs = subcommand_names(command); !subs.empty()) {
+        std::string choice;
+        for (const std::string& s : subs)
+            choice += (choice.empty() ? "" : "|") + s;
+        return words + " " + choice;
+    }
+    for (const CLI::Option* option :
+         command->get_options([](const CLI::Option* o) { return o->get_positional(); })) {
+        std::string name = option->get_name();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        if (option->get_items_expected_max() > 1) name += "...";
+        words += " " + (option->get_required() ? name : "[" + name + "]");
+    }
+    return words;
+}
+
+std::string commands_json(const CLI::App& app) {
+    std::string list;
+    for (const CLI::App* c : app.get_subcommands([](const CLI::App*) { return true; }))
+        list += fmt::format("{}{{\"name\": {}, \"usage\": {}, \"heading\": {}, \"description\": {}}}",
+                            list.empty() ? "" : ", ", json_escape(c->get_name()),
+                            json_escape("vexlo " + usage_words(c)), json_escape(c->get_group()),
+                            json_escape(c->get_description()));
+    return "[" + list + "]";
+}
+
+// Every command, under its heading, with what it does.
+void print_commands(const CLI::App& app) {
+    const auto commands = app.get_subcommands([](const CLI::App*) { return true; });
+    std::vector<std::string> headings;
+    for (const CLI::App* c : commands)
+        if (std::find(headings.begin(), headings.end(), c->get_group()) == headings.end())
+            headings.push_back(c->get_group());
+    for (const std::string& heading : headings) {
+        fmt::print("{}\n", heading);
+        for (const CLI::App* c : commands)
+            if (c->get_group() != heading)
+                continue;
+            else if (const std::string usage = "vexlo " + usage_words(c); usage.size() <= 34)
+                fmt::print("  {:<34} {}\n", usage, c->get_description());
+            else // too long for the column: the description goes below it
+                fmt::print("  {}\n  {:<34} {}\n", usage, "", c->get_description());
+    }
+}
+
 } // namespace
 
-void print_overview(Context& context) {
+void print_overview(const CLI::App& app, Context& context) {
     hostkit::Plugin& plugin = context.plugin();
     const int32_t count = plugin.driver_count();
     com::DispatchPtr first = plugin.driver(0);
@@ -61,9 +113,10 @@ void print_overview(Context& context) {
                                 p.variants);
         fmt::print("{{\"plugin\": {}, \"devices\": {}, \"family\": {}, \"vendor\": {}, \"io_standards\": {}, "
                    "\"packages\": [{}], \"chain\": [{{\"index\": {}, \"idcode\": \"{}\", \"variant\": {}, "
-                   "{}}}]}}\n",
+                   "{}}}], \"commands\": {}}}\n",
                    json_escape(plugin.path()), count, json_escape(family), json_escape(vendor), standards,
-                   list, target.index, idcode_text(idcode), json_escape(target.name()), state_json(state));
+                   list, target.index, idcode_text(idcode), json_escape(target.name()), state_json(state),
+                   commands_json(app));
         return;
     }
     fmt::print("{}: {} ({}), {} device variants, {} I/O standards\n", plugin.path(), family, vendor, count,
@@ -78,30 +131,13 @@ void print_overview(Context& context) {
         fmt::print("\nJTAG chain: {}\n", target.session->channel().tap().cable().name());
     fmt::print("  {}  {}  {}  {}\n", target.index, idcode_text(idcode), target.name(), state_text(state));
 
-    fmt::print(R"(
-Device data
-  vexlo devices                      the variants with their ID codes
-  vexlo describe EP2AGX45CU17C4      every device-information answer of one variant (name or index)
-  vexlo pins EP2AGX45CU17C4          its pins: bank, pair, flags, standards (--kind io|clock|gxb|...)
-  vexlo iostandards EP2AGX45CU17C4   the I/O standards it allows, drive strengths, slew rates
-  vexlo picture 0 --out device.png   the device picture the host shows
-  vexlo bsdl EP2AGX45CU17C4          its boundary-scan entity (--export FILE writes BSDL)
-  vexlo call 0 7AE54                 any member by identifier or name, typed result and status
-JTAG
-  vexlo chain                        the chain: ID codes, instruction lengths, matched variants
-  vexlo state | reset | usercode     the device's configuration, reset and user code
-  build/jtagsim bitstream --device EP2AGX45CU17C4 --usercode 12345678 --out design.rbf
-  vexlo program design.rbf           program it (progress, throughput, state afterwards)
-  vexlo pinstates                    capture every pin's level (SAMPLE)
-  vexlo pinspanel --png FILE         draw the live pins panel into a picture
-Build flow and options
-  vexlo flow 0 --download            the download flow as the panel shows it
-  vexlo options lines --defaults build/System/DefaultOptions_Quartus.xml --device EP2AGX45CU17C4 --tool 9.1
-  vexlo options show --project my.PrjFpg   a build stage's options as stored in a project
-  vexlo tools                        the vendor tools found, their version, whether accepted
-
-vexlo COMMAND --help tells more; --json gives machine-readable output.
-)");
+    fmt::print("\n");
+    print_commands(app);
+    fmt::print("\nTry\n"
+               "  vexlo pins EP2AGX45CU17C4 --kind clock\n"
+               "  build/jtagsim bitstream --device EP2AGX45CU17C4 --usercode 12345678 --out design.rbf\n"
+               "  vexlo program design.rbf\n"
+               "\nvexlo help COMMAND tells more; --json gives machine-readable output.\n");
 }
 
 } // namespace vexlo

@@ -65,13 +65,6 @@ std::vector<std::string> option_spellings(const CLI::App* command) {
     return names;
 }
 
-std::vector<std::string> subcommand_names(const CLI::App* command) {
-    std::vector<std::string> names;
-    for (const CLI::App* sub : command->get_subcommands([](const CLI::App*) { return true; }))
-        names.push_back(sub->get_name());
-    return names;
-}
-
 std::string one_line(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
@@ -100,6 +93,13 @@ std::string unexpected_text(const CLI::App& app, const CLI::App* command) {
 }
 
 } // namespace
+
+std::vector<std::string> subcommand_names(const CLI::App* command) {
+    std::vector<std::string> names;
+    for (const CLI::App* sub : command->get_subcommands([](const CLI::App*) { return true; }))
+        names.push_back(sub->get_name());
+    return names;
+}
 
 std::string nearest_word(const std::string& word, const std::vector<std::string>& candidates) {
     // A slip of a key or two; a longer word may carry one more before the guess stops being useful.

@@ -16,6 +16,10 @@ enum ExitStatus : int {
     exit_usage = 2,  // the command line itself is wrong; nothing was done
 };
 
+// The names of a command's subcommands, in the order they were added: the one list "did you mean", help
+// and the overview read.
+std::vector<std::string> subcommand_names(const CLI::App* command);
+
 // The candidate nearest to `word` by edit distance, when it is near enough to be a typo; "" otherwise.
 std::string nearest_word(const std::string& word, const std::vector<std::string>& candidates);
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -25,15 +26,35 @@ TEST(VexloSpine, AloneShowsWhatThePluginOffersAndWhatToTryNext) {
     for (const char* line :
          {"Arria II GX FPGA (Altera), 156 device variants, 47 I/O standards",
           "U17 UBGA358    358 pins, 16 variants", "F25 FBGA572    572 pins, 40 variants",
-          "F29 FBGA780    780 pins, 60 variants", "F35 FBGA1152  1152 pins, 40 variants", "vexlo devices",
-          "vexlo pins EP2AGX45CU17C4", "vexlo iostandards EP2AGX45CU17C4", "vexlo picture 0"})
+          "F29 FBGA780    780 pins, 60 variants", "F35 FBGA1152  1152 pins, 40 variants",
+          "\nDevice data\n  vexlo devices   ", "\n  vexlo pins DEVICE   ", "\nJTAG chain and device\n",
+          "\n  vexlo program FILE   ", "\n  vexlo options lines|show|set|edit  FPGA option sets",
+          "\n  vexlo help [COMMAND...]   ", "\nTry\n  vexlo pins EP2AGX45CU17C4 --kind clock\n"})
         EXPECT_TRUE(Has(run, line)) << line << "\n" << run.output;
+
+    // Every command CLI11 lists in the help is in the overview, whoever added it.
+    const CommandRun help = Vexlo("--help");
+    const size_t listed = help.output.find("Device data:\n");
+    ASSERT_NE(listed, std::string::npos) << help.output;
+    std::istringstream lines(help.output.substr(listed));
+    size_t commands = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) != 0) continue; // a heading or a blank line
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        ++commands;
+        EXPECT_TRUE(Has(run, "\n  vexlo " + name + " ")) << name << "\n" << run.output;
+    }
+    EXPECT_GE(commands, 24u) << help.output;
 
     const CommandRun json = Vexlo("--json");
     ASSERT_EQ(json.status, 0) << json.output;
     EXPECT_TRUE(Has(json, "\"devices\": 156, \"family\": \"Arria II GX FPGA\", \"vendor\": \"Altera\""))
         << json.output;
     EXPECT_TRUE(Has(json, "{\"id\": \"F35\", \"name\": \"FBGA1152\", \"pins\": 1152, \"variants\": 40}"));
+    EXPECT_TRUE(Has(json,
+                    "{\"name\": \"program\", \"usage\": \"vexlo program FILE\", \"heading\": \"JTAG chain "
+                    "and device\", \"description\": "))
+        << json.output;
 }
 
 TEST(VexloSpine, DevicesListsEveryVariantWithItsIdCode) {
