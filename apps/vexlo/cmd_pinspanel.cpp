@@ -4,6 +4,7 @@
 #include "command.h"
 #include "hostkit/gui_session.h"
 #include "jtag_session.h"
+#include "output.h"
 #include "platform/dispatch_call.h"
 
 #include <fmt/core.h>
@@ -30,8 +31,8 @@ void run_pinspanel(Context& context, const PinsPanelOptions& o) {
     const com::DispatchPtr view = com::Call<com::DispatchPtr>(driver, 0x7AFD0);
     if (!view) throw UserError(fmt::format("{}: the driver gives no rack viewer", position.variant->name));
     if (!gui->save_view_png("HardDeviceViewer_PinPanels_", o.png))
-        throw UserError(
-            fmt::format("cannot draw the pins panel of {} into {}", position.variant->name, o.png));
+        throw UserError(fmt::format("cannot draw the pins panel of {} into {}: {}", position.variant->name,
+                                    o.png, write_failure_reason(o.png)));
     fmt::print("{}: pins panel drawn into {}\n", position.variant->name, o.png);
 }
 

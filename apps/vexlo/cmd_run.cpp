@@ -1,11 +1,13 @@
 // vexlo run TOOL [ARGS...] [--ignore FILE]: runs any program through the console runner the build stages
-// use and prints each output line as a vendor stage sorts it, then the exit code. Ctrl-C stops the
-// program and everything it started, as the flow's Stop does.
+// use and prints each output line as a vendor stage sorts it, then the exit code; a program that fails
+// (exit code other than 0) fails the command. Ctrl-C stops the program and everything it started, as the
+// flow's Stop does.
 #include "command.h"
 #include "flow/console_app_wrapper.h"
 #include "flow/output_line_class.h"
 #include "hostkit/message_loop.h"
 #include "platform/files.h"
+#include "usage.h"
 
 #include <csignal>
 #include <fmt/core.h>
@@ -59,7 +61,7 @@ void run_tool(std::vector<std::string> args, Arguments a) {
         a.ignore_file = args.back();
         args.resize(args.size() - 2);
     }
-    if (args.empty()) throw UserError("run: name the program to run");
+    if (args.empty()) throw UsageError("run: name the program to run: vexlo run PROGRAM [ARGUMENTS...]");
     std::vector<std::string> ignore;
     if (!a.ignore_file.empty()) {
         if (!platform::FileExistsIgnoringCase(a.ignore_file))
@@ -105,6 +107,7 @@ void run_tool(std::vector<std::string> args, Arguments a) {
     hostkit::MessageLoop::instance().reset();
     std::fflush(stdout);
     fmt::print("exit code {}\n", describe_exit(code));
+    if (code != 0) throw ExitCode{exit_failed}; // the program failed: so does the command
 }
 
 const CommandRegistration registration(70, [](CLI::App& app, Context&) {

@@ -106,9 +106,16 @@ void write_output_file(const std::string& path, const std::string& text) {
 }
 
 std::string write_failure_reason(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
+    // Found out without creating anything: the file itself when it is there, else the folder it goes in.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return "the write failed";
+    }
+    if (errno != ENOENT) return std::strerror(errno);
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
     return "the write failed";
 }
 

@@ -25,8 +25,9 @@ void detail(const std::string& text);
 
 // Writes a file the person asked for; UserError "cannot write PATH: REASON" when that fails.
 void write_output_file(const std::string& path, const std::string& text);
-// Why a file cannot be written at `path` ("No such file or directory"), for a writer that does not say;
-// "the write failed" when the file can be opened after all.
+// Why a file cannot be written at `path` ("No such file or directory", "Permission denied", "Is a
+// directory"), for a writer that does not say; "the write failed" when nothing stands in the way. Creates
+// nothing.
 std::string write_failure_reason(const std::string& path);
 
 // Key/value lines, aligned.
