@@ -5,6 +5,7 @@ namespace tarsen {
 // The row lookup rejects a kind outside the catalog before anything is built on it.
 TDeviceData::TDeviceData(TDeviceKind kind, const std::string& coreExt)
     : TTarsenDriver(coreExt), FKind(kind), FRow(&catalog::DeviceParameters(kind)) {
+    BSDLDataList.Reserve(BSDLFileNames.size());
     for (const char* name : BSDLFileNames)
         BSDLDataList.Add(name, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "platform/bstr.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -126,6 +127,12 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 }
 
 BSTR BStrFromUtf8(std::string_view text) {
+    // Most texts crossing the boundary are plain ASCII (names, numbers, keys): widened in place.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        BSTR out = SysAllocStringLen(nullptr, static_cast<uint32_t>(text.size()));
+        std::copy(text.begin(), text.end(), out);
+        return out;
+    }
     const std::u16string wide = Utf8ToUtf16(text);
     return SysAllocStringLen(wide.data(), static_cast<uint32_t>(wide.size()));
 }

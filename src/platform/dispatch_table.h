@@ -144,8 +144,10 @@ public:
     // statics, and an object released while statics are destroyed (a driver's flow at exit, releasing
     // its children through dispatch) must still find its members.
     DispatchTable(std::initializer_list<Entry> entries) : entries_(*new std::vector<Entry>(entries)) {
-        std::sort(entries_.begin(), entries_.end(),
-                  [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        Index();
+    }
+    explicit DispatchTable(const std::vector<Entry>& entries) : entries_(*new std::vector<Entry>(entries)) {
+        Index();
     }
     DispatchTable(const DispatchTable&) = delete;
     DispatchTable& operator=(const DispatchTable&) = delete;
@@ -168,12 +170,38 @@ public:
     }
 
 private:
+    void Index() {
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Entry& a, const Entry& b) { return a.id < b.id; });
+        // An open-addressed index over the entries, at most half full: a member is found in about one
+        // probe, and an identifier this layer does not know (the common case for a derived class's
+        // table) ends at the first empty slot.
+        while ((size_t(1) << bits_) < 2 * entries_.size())
+            ++bits_;
+        slots_ = new int32_t[size_t(1) << bits_];
+        std::fill(slots_, slots_ + (size_t(1) << bits_), -1);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            size_t slot = Slot(entries_[i].id);
+            while (slots_[slot] >= 0)
+                slot = (slot + 1) & Mask();
+            slots_[slot] = static_cast<int32_t>(i);
+        }
+    }
+    size_t Mask() const { return (size_t(1) << bits_) - 1; }
+    size_t Slot(DISPID id) const {
+        // Fibonacci hashing: member identifiers come in runs of neighbours, which this spreads.
+        return (static_cast<uint32_t>(id) * 0x9E3779B1u) >> (32 - bits_);
+    }
     const Entry* find(DISPID id) const {
-        auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                                   [](const Entry& e, DISPID key) { return e.id < key; });
-        return it != entries_.end() && it->id == id ? &*it : nullptr;
+        for (size_t slot = Slot(id);; slot = (slot + 1) & Mask()) {
+            const int32_t index = slots_[slot];
+            if (index < 0) return nullptr;
+            if (entries_[size_t(index)].id == id) return &entries_[size_t(index)];
+        }
     }
     std::vector<Entry>& entries_;
+    unsigned bits_ = 1;
+    int32_t* slots_ = nullptr; // kept for the life of the process, as the entries are
 };
 
 } // namespace com

@@ -117,6 +117,17 @@ TEST(Bstr, TextCrossesAsUtf16WithItsLengthPrefix) {
     SysFreeString(b);
 }
 
+TEST(Bstr, PlainAsciiKeepsItsLengthAndEveryByte) {
+    for (const std::string& text :
+         {std::string(), std::string("EP2AGX45CU17C4"), std::string("a\0b", 3), std::string(300, '~')}) {
+        BSTR b = BStrFromUtf8(text);
+        EXPECT_EQ(SysStringLen(b), text.size());
+        EXPECT_EQ(b[text.size()], u'\0');
+        EXPECT_EQ(BStrToUtf8(b), text);
+        SysFreeString(b);
+    }
+}
+
 TEST(Bstr, MalformedUtf8BecomesReplacementCharactersWithoutLosingWhatFollows) {
     struct Case {
         std::string in;
