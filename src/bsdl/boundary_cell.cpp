@@ -63,7 +63,7 @@ private:
 } // namespace
 
 TBoundaryCell::TBoundaryCell(TBSDLEntity& entity) : TBSDLObject(entity) {
-    AddImplementation(std::make_unique<TBoundaryCellImpl>(*this));
+    AddOwnImplementation(entity.Make<TBoundaryCellImpl>(*this));
 }
 
 TBoundaryCell* TBoundaryCell::Create(TBSDLEntity& entity) {

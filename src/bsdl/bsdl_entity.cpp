@@ -118,7 +118,10 @@ private:
 
 TBSDLEntity::TBSDLEntity() : FImpl(std::make_unique<TBSDLEntityImpl>(*this)) {}
 
-TBSDLEntity::~TBSDLEntity() = default;
+TBSDLEntity::~TBSDLEntity() {
+    for (TBSDLObject* object : FObjects)
+        object->~TBSDLObject();
+}
 
 HRESULT TBSDLEntity::Invoke(DISPID member, const GUID&, LCID, uint16_t, DISPPARAMS* params, VARIANT* result,
                             EXCEPINFO* excepInfo, uint32_t* argErr) {

@@ -12,7 +12,11 @@
 #include "bsdl/entity.h"
 #include "platform/interfaces.h"
 
+#include <algorithm>
 #include <memory>
+#include <memory_resource>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace tarsen {
@@ -44,12 +48,21 @@ public:
     bool SupportsServiceName(const std::string& name) const;
     TBSDLImplementation* Impl() const { return FImpl.get(); }
 
-    // A new member object owned by this entity (the classes' Create functions come here).
+    // A new member object owned by this entity (the classes' Create functions come here). Objects and
+    // their own implementations are laid out in the entity's storage, a few large blocks for the
+    // thousands of objects of a device, and end with the entity.
     template <class T> T* CreateObject() {
-        std::unique_ptr<T> object(new T(*this));
-        T* raw = object.get();
-        FObjects.push_back(std::move(object));
-        return raw;
+        // Room first, so an object once made is always listed (and ended with the entity).
+        if (FObjects.size() == FObjects.capacity())
+            FObjects.reserve(std::max<size_t>(256, 2 * FObjects.size()));
+        T* object = Make<T>(*this);
+        FObjects.push_back(object);
+        return object;
+    }
+    // An object made in the entity's storage; whoever holds it ends its life (its destructor), the
+    // storage goes with the entity.
+    template <class T, class... A> T* Make(A&&... args) {
+        return new (FStorage.allocate(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
     }
     size_t CreatedObjectCount() const { return FObjects.size(); }
 
@@ -158,8 +171,10 @@ private:
     uint32_t FInstruction_USERCODE = kInstructionNotGiven;
     uint32_t FInstruction_CLAMP = kInstructionNotGiven;
     uint32_t FInstruction_HIGHZ = kInstructionNotGiven;
-    // Every member object created for this entity; freed with it.
-    std::vector<std::unique_ptr<TBSDLObject>> FObjects;
+    // The storage of the member objects, then every member object created for this entity, ended with
+    // it in the order they were made.
+    std::pmr::monotonic_buffer_resource FStorage{16 * 1024};
+    std::vector<TBSDLObject*> FObjects;
 };
 
 } // namespace tarsen

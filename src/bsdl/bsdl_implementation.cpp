@@ -4,23 +4,39 @@
 #include "platform/dispatch_table.h"
 #include "platform/variant.h"
 
+#include <stdexcept>
+
 namespace tarsen {
 
 using namespace com;
 
+TBSDLImplementations::~TBSDLImplementations() {
+    if (FOwn) FOwn->~TBSDLImplementation();
+}
+
+void TBSDLImplementations::AddOwn(TBSDLImplementation* own) {
+    if (!own || FOwn || !FAdded.empty())
+        throw std::logic_error("boundary-scan object: the own implementation comes first, once");
+    FOwn = own;
+}
+
+void TBSDLImplementations::Add(std::unique_ptr<TBSDLImplementation> implementation) {
+    FAdded.push_back(std::move(implementation));
+}
+
 HRESULT InvokeImplementations(const TBSDLImplementations& implementations, DISPID member, DISPPARAMS* params,
                               VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) {
     HRESULT status = E_NOTIMPL;
-    for (const auto& implementation : implementations) {
-        status = implementation->Invoke(member, params, result, excepInfo, argErr);
+    for (size_t i = 0; i < implementations.size(); ++i) {
+        status = implementations.at(i)->Invoke(member, params, result, excepInfo, argErr);
         if (status >= 0) return status;
     }
     return status;
 }
 
 bool ImplementationsSupportService(const TBSDLImplementations& implementations, const std::string& name) {
-    for (const auto& implementation : implementations)
-        if (implementation->SupportsServiceName(name)) return true;
+    for (size_t i = 0; i < implementations.size(); ++i)
+        if (implementations.at(i)->SupportsServiceName(name)) return true;
     return false;
 }
 

@@ -18,7 +18,29 @@ public:
     virtual bool SupportsServiceName(const std::string& name) const = 0;
 };
 
-using TBSDLImplementations = std::vector<std::unique_ptr<TBSDLImplementation>>;
+// The implementations of one object in the order they were added: first the object's own, which lives
+// in its entity's storage (the list only ends its life), then any added later, which the list owns.
+// Most objects have only their own, so the list allocates nothing for them.
+class TBSDLImplementations {
+public:
+    TBSDLImplementations() = default;
+    TBSDLImplementations(const TBSDLImplementations&) = delete;
+    TBSDLImplementations& operator=(const TBSDLImplementations&) = delete;
+    ~TBSDLImplementations();
+
+    void AddOwn(TBSDLImplementation* own); // once, before any other
+    void Add(std::unique_ptr<TBSDLImplementation> implementation);
+    size_t size() const { return (FOwn ? 1 : 0) + FAdded.size(); }
+    bool empty() const { return size() == 0; }
+    TBSDLImplementation* at(size_t index) const {
+        return FOwn ? (index == 0 ? FOwn : FAdded[index - 1].get()) : FAdded[index].get();
+    }
+    TBSDLImplementation* back() const { return empty() ? nullptr : at(size() - 1); }
+
+private:
+    TBSDLImplementation* FOwn = nullptr;
+    std::vector<std::unique_ptr<TBSDLImplementation>> FAdded;
+};
 
 // Offers a call to each implementation in turn: the first success ends the search, otherwise the last
 // failure is the answer (E_NOTIMPL when there is no implementation at all).

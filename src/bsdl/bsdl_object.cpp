@@ -37,12 +37,16 @@ std::string TBSDLObject::GetShortDescription() const {
 }
 
 TBSDLImplementation* TBSDLObject::GetImpl() const {
-    return FImplementators.empty() ? nullptr : FImplementators.back().get();
+    return FImplementators.back();
 }
 
 void TBSDLObject::AddImplementation(std::unique_ptr<TBSDLImplementation> implementation) {
     if (!implementation) throw std::invalid_argument("boundary-scan object: empty implementation");
-    FImplementators.push_back(std::move(implementation));
+    FImplementators.Add(std::move(implementation));
+}
+
+void TBSDLObject::AddOwnImplementation(TBSDLImplementation* implementation) {
+    FImplementators.AddOwn(implementation);
 }
 
 bool TBSDLObject::ImplementsInterface(const GUID& iid) const {

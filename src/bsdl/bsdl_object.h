@@ -5,9 +5,9 @@
 #pragma once
 
 #include "bsdl/bsdl_implementation.h"
-#include "driver/root_objects.h"
 #include "platform/com_ptr.h"
 #include "platform/interfaces.h"
+#include "root/root_objects.h"
 
 #include <optional>
 #include <string>
@@ -45,6 +45,8 @@ public:
 
 protected:
     explicit TBSDLObject(TBSDLEntity& entity);
+    // The object's own implementation, made in its entity's storage (TBSDLEntity::Make).
+    void AddOwnImplementation(TBSDLImplementation* implementation);
     bool ImplementsInterface(const com::GUID& iid) const override;
     void* InterfacePointer(const com::GUID& iid) override;
 

@@ -1,7 +1,7 @@
 // TEntity: the design-entity holder that gives an entity its name. Its lifetime belongs to its owner.
 #pragma once
 
-#include "driver/root_objects.h"
+#include "root/root_objects.h"
 
 #include <string>
 

@@ -35,7 +35,7 @@ private:
 } // namespace
 
 TInstructionOpCode::TInstructionOpCode(TBSDLEntity& entity) : TBSDLObject(entity) {
-    AddImplementation(std::make_unique<TInstructionOpCodeImpl>(*this));
+    AddOwnImplementation(entity.Make<TInstructionOpCodeImpl>(*this));
 }
 
 TInstructionOpCode* TInstructionOpCode::Create(TBSDLEntity& entity) {

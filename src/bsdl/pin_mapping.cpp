@@ -38,7 +38,7 @@ private:
 } // namespace
 
 TPinMapping::TPinMapping(TBSDLEntity& entity) : TBSDLObject(entity) {
-    AddImplementation(std::make_unique<TPinMappingImpl>(*this));
+    AddOwnImplementation(entity.Make<TPinMappingImpl>(*this));
 }
 
 TPinMapping* TPinMapping::Create(TBSDLEntity& entity) {

@@ -47,7 +47,7 @@ private:
 } // namespace
 
 TRegisterAssociation::TRegisterAssociation(TBSDLEntity& entity) : TBSDLObject(entity) {
-    AddImplementation(std::make_unique<TRegisterAssociationImpl>(*this));
+    AddOwnImplementation(entity.Make<TRegisterAssociationImpl>(*this));
 }
 
 TRegisterAssociation* TRegisterAssociation::Create(TBSDLEntity& entity) {

@@ -58,7 +58,7 @@ private:
 } // namespace
 
 TScanPin::TScanPin(TBSDLEntity& entity) : TBSDLObject(entity) {
-    AddImplementation(std::make_unique<TScanPinImpl>(*this));
+    AddOwnImplementation(entity.Make<TScanPinImpl>(*this));
 }
 
 TScanPin* TScanPin::Create(TBSDLEntity& entity) {

@@ -2,7 +2,7 @@
 // dispatches them; identifiers it does not know go down to the support-service layer.
 #pragma once
 
-#include "driver/abstract_support_service.h"
+#include "root/abstract_support_service.h"
 #include "platform/com_ptr.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "driver/tarsen_driver.h"
 
 #include "driver/family_table.h"
-#include "driver/host_actions.h"
+#include "host/host_actions.h"
 #include "flow/toolchain.h"
 #include "flow/vendor_tools.h"
 #include "host/client.h"

@@ -3,7 +3,7 @@
 // member of IDispProcessFlow (7AF99..7AFBB) to the virtual operation of the same position.
 #pragma once
 
-#include "driver/abstract_support_service.h"
+#include "root/abstract_support_service.h"
 #include "flow/flow_holders.h"
 
 #include <string>

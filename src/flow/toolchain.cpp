@@ -1,6 +1,6 @@
 #include "flow/toolchain.h"
 
-#include "driver/host_actions.h"
+#include "host/host_actions.h"
 #include "host/client.h"
 #include "host/parameter_list.h"
 #include "platform/files.h"

@@ -4,7 +4,7 @@
 // was made to (AForceDestroy).
 #pragma once
 
-#include "driver/abstract_support_service.h"
+#include "root/abstract_support_service.h"
 #include "viewer/rack_form.h"
 
 namespace tarsen {

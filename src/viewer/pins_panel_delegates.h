@@ -6,7 +6,7 @@
 //   pins selected in the footprint view (list)   7ADDC
 #pragma once
 
-#include "driver/root_objects.h"
+#include "root/root_objects.h"
 #include "host/timer_manager.h"
 
 #include <cstdint>

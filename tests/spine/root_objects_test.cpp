@@ -1,5 +1,5 @@
 // The root classes of the plug-in's own host-visible objects and their counting rules.
-#include "driver/root_objects.h"
+#include "root/root_objects.h"
 #include "platform/guids.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 //                                    answers; no slews, no drives
 #pragma once
 
-#include "driver/abstract_support_service.h"
+#include "root/abstract_support_service.h"
 
 #include <string>
 

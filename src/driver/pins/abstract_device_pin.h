@@ -8,7 +8,7 @@
 //                             answer -1 and change nothing.
 #pragma once
 
-#include "driver/abstract_support_service.h"
+#include "root/abstract_support_service.h"
 #include "platform/com_ptr.h"
 
 #include <string>

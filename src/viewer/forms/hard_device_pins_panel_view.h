@@ -4,7 +4,7 @@
 // the documents leave open are our choice: window handle 7AF8E, category 7B1A1, second text 7B1A2.
 #pragma once
 
-#include "driver/root_objects.h"
+#include "root/root_objects.h"
 
 #include <string>
 

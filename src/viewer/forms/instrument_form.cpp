@@ -1,7 +1,7 @@
 #include "viewer/forms/instrument_form.h"
 
 #include "controls/instrument_controls.h"
-#include "driver/root_objects.h"
+#include "root/root_objects.h"
 #include "host/client.h"
 #include "host/workbench.h"
 #include "platform/host_services.h"

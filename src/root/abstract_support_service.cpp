@@ -1,4 +1,4 @@
-#include "driver/abstract_support_service.h"
+#include "root/abstract_support_service.h"
 
 #include "platform/bstr.h"
 #include "platform/guids.h"

@@ -1,4 +1,4 @@
-#include "driver/root_objects.h"
+#include "root/root_objects.h"
 
 #include "platform/guids.h"
 

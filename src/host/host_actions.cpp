@@ -1,4 +1,4 @@
-#include "driver/host_actions.h"
+#include "host/host_actions.h"
 
 namespace tarsen {
 
