@@ -66,6 +66,8 @@ public:
     // A server view a plug-in registered (the first whose name begins with `prefix`) drawn into a PNG;
     // false when there is none or the file cannot be written.
     virtual bool save_view_png(const std::string& prefix, const std::string& png) = 0;
+    // Clicks the button or check box with that caption in the first such server view; "" when done.
+    virtual std::string press_in_view(const std::string& prefix, const std::string& caption) = 0;
 };
 
 // Starts the windows (offscreen: without a display). Raises std::runtime_error with one line when the

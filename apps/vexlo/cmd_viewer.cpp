@@ -5,6 +5,7 @@
 // --press presses a strip's button first; --watch prints each change of the lamps as it happens.
 #include "command.h"
 #include "hostkit/design/notifications.h"
+#include "hostkit/design/project_design.h"
 #include "hostkit/device_manager.h"
 #include "hostkit/fpga_flow_server.h"
 #include "hostkit/gui_session.h"
@@ -30,7 +31,7 @@ struct ViewerOptions {
     std::string project, png, choose, board;
     double after = 2.0, run = -1;
     std::vector<std::string> presses;
-    bool watch = false, panel_only = false;
+    bool watch = false, panel_only = false, live = false;
 };
 
 constexpr com::DISPID kDriver_CreateRackViewer = 0x7AFCF, kDriver_GetRackViewer = 0x7AFD0;
@@ -151,6 +152,15 @@ void view(Context& context, const ViewerOptions& o) {
         }
     }
 
+    if (o.live) {
+        if (std::string error = gui->press_in_view("HardDeviceViewer_PinPanels_", "Live Update");
+            !error.empty()) {
+            gui->close_rack();
+            server.detach();
+            throw UserError("--live: " + error);
+        }
+        fmt::print("live update on\n");
+    }
     const double seconds = !o.png.empty() ? o.after : o.run;
     gui->run_for(seconds, [&] {
         if (!o.watch) return;
@@ -178,6 +188,10 @@ void view(Context& context, const ViewerOptions& o) {
     }
     for (const std::string& line : gui->rack_report())
         fmt::print("{}\n", line);
+    // What the designs show live: net highlights and texts the pins panel set.
+    for (const auto& p : hostkit::Projects::instance().all())
+        for (const std::string& line : p->design().model().live_state())
+            fmt::print("live: {}: {}\n", p->name(), line);
     const auto& lines = hostkit::Workspace::instance().output().lines();
     for (size_t i = output_before; i < lines.size(); ++i)
         fmt::print("output: {}\n", lines[i].text);
@@ -198,6 +212,9 @@ const CommandRegistration registration(90, [](CLI::App& app, Context& context) {
     sub->add_option("--board", o.board,
                     "the board's KiCad netlist (.net): the pins panel links each pin to its board net and "
                     "lights the nets while live update runs");
+    sub->add_flag("--live", o.live,
+                  "check the first pins panel's Live Update: its pins are captured and the linked nets lit "
+                  "(printed as \"live:\" lines at the end)");
     sub->add_option("--png", o.png,
                     "draw the window offscreen into a PNG file after --after seconds and exit");
     sub->add_flag("--panel-only", o.panel_only,

@@ -96,6 +96,11 @@ public:
     bool save_view_png(const std::string& prefix, const std::string& png) override {
         return save_server_view_png(prefix, png);
     }
+    std::string press_in_view(const std::string& prefix, const std::string& caption) override {
+        std::string error = click_in_server_view(prefix, caption);
+        window_.refresh();
+        return error;
+    }
     std::string script_error() const override { return error_; }
     bool dialog_accepted() const override { return accepted_; }
     std::vector<std::string> menus() const override {

@@ -10,4 +10,8 @@ namespace hostkit {
 // line saying why) when there is no such view, it tells no window, or the file cannot be written.
 bool save_server_view_png(const std::string& prefix, const std::string& png);
 
+// A person's click on the button or check box with that caption ("&" marks aside) in the first such view,
+// shown first if hidden; "" when clicked, else what stood in the way.
+std::string click_in_server_view(const std::string& prefix, const std::string& caption);
+
 } // namespace hostkit

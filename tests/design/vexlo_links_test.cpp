@@ -66,6 +66,28 @@ TEST(VexloLinks, AWrongBoardFileIsNamedAndThePortsAreStillListed) {
     std::filesystem::remove_all(folder);
 }
 
+// The viewer with the board: the pins panel links the example's pins and, with live update on, lights
+// the board's nets at the levels it captures (an unconfigured device's balls sit at their pull-up, 1).
+TEST(VexloViewerBoard, LiveUpdateLightsTheLinkedNets) {
+    const std::string png = (std::filesystem::temp_directory_path() / "vexlo_viewer_board.png").string();
+    const CommandRun run = Vexlo("viewer --chain EP2AGX45CU17C4 --project " + kProject + " --board " +
+                                     kBoard + " --live --panel-only --png " + png + " --after 0.5",
+                                 "QT_QPA_PLATFORM=offscreen");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* line :
+         {"live update on", "live: blinky_board: LED0: highlight 2", "live: blinky_board: LED0 = \"1\"",
+          "live: blinky_board: SW_LED: highlight 2", "live: blinky: led = \"000F\""})
+        EXPECT_THAT(run.output, HasSubstr(line));
+    EXPECT_THAT(run.output, Not(HasSubstr("GND")));
+    std::filesystem::remove(png);
+    const CommandRun without = Vexlo("viewer --chain EP2AGX45CU17C4 --project " + kProject + " --board " +
+                                         kBoard + " --panel-only --png " + png + " --after 0.2",
+                                     "QT_QPA_PLATFORM=offscreen");
+    ASSERT_EQ(without.status, 0) << without.output;
+    EXPECT_THAT(without.output, Not(HasSubstr("live:"))) << "nothing is lit while live update is off";
+    std::filesystem::remove(png);
+}
+
 TEST(VexloLinks, AMissingFileIsOneErrorLine) {
     const CommandRun run = Vexlo("links --project " + kProject + " --board /nonexistent/board.net");
     EXPECT_EQ(run.status, 1);
