@@ -1,10 +1,36 @@
 #include "hostkit/design/board_design.h"
 
+#include "hostkit/design/project_design.h"
+#include "hostkit/project.h"
 #include "platform/files.h"
 
 #include <map>
 
 namespace hostkit {
+
+std::map<std::string, int32_t> lit_pads(const std::string& pcb_file, const std::string& footprint_name) {
+    std::map<std::string, int32_t> lit;
+    for (const auto& project : Projects::instance().all()) {
+        ProjectDesign& design = project->design();
+        for (const auto& document : design.documents()) {
+            if (document->document_kind() != "PCB" ||
+                !platform::SameTextIgnoringCase(document->path(), pcb_file))
+                continue;
+            for (const auto& component : document->component_list()) {
+                const std::string& placed = component->footprint;
+                const std::string name =
+                    placed.substr(placed.find(':') == std::string::npos ? 0 : placed.find(':') + 1);
+                if (!platform::SameTextIgnoringCase(name, footprint_name)) continue;
+                for (const auto& pin : component->pin_list()) {
+                    const DesignNet* net = pin->net_object();
+                    const LiveObject* object = net ? design.model().find(net->id()) : nullptr;
+                    if (object && object->highlight() > 0) lit[pin->number()] = object->highlight();
+                }
+            }
+        }
+    }
+    return lit;
+}
 
 std::string net_label(const std::string& net_name) {
     // KiCad's automatic names hold "/" inside their parentheses; only a leading sheet path is dropped.
@@ -38,6 +64,7 @@ void build_board_documents(DesignDocument& schematic, DesignDocument& pcb, DataM
     for (const kicad::NetlistComponent& c : netlist.components) {
         auto on_sch = make_object<DesignComponent>(c.reference, c.part, "");
         auto on_pcb = make_object<DesignComponent>(c.reference, c.part, "");
+        on_pcb->footprint = c.footprint;
         for (const kicad::NetlistNet& n : netlist.nets)
             for (const kicad::NetlistNode& node : n.nodes)
                 if (platform::SameTextIgnoringCase(node.reference, c.reference)) {

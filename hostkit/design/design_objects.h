@@ -153,6 +153,8 @@ public:
     void add_pin(com::ComPtr<ComponentPin> pin) { pins_.push_back(std::move(pin)); }
     const std::string& reference() const { return designator_; }
     const std::string& part() const { return library_reference_; }
+    // The footprint the board places ("Library:Name"), when the netlist gives it.
+    std::string footprint;
     const std::vector<com::ComPtr<ComponentPin>>& pin_list() const { return pins_; }
 
     int32_t pin_count() { return int32_t(pins_.size()); }

@@ -15,6 +15,8 @@ const QColor kBackground(0, 16, 35);
 const QColor kPad(194, 166, 74);
 const QColor kSelection(80, 160, 255);
 const QColor kPadText(20, 20, 20);
+const QColor kLitHigh(60, 255, 90);
+const QColor kLitLow(40, 110, 60);
 
 QColor layer_colour(const std::string& layer) {
     if (layer == "F.SilkS") return QColor(242, 237, 161);
@@ -104,6 +106,12 @@ void FootprintView::paintEvent(QPaintEvent*) {
             painter.drawEllipse(box);
         else
             painter.drawRect(box);
+        if (const auto lit = lit_.find(pad.number); lit != lit_.end()) {
+            // A lit net: a bright ring while high, a dim one while low.
+            painter.setPen(QPen(lit->second == 2 ? kLitHigh : kLitLow, std::max(2.0, 0.15 * s)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(box.adjusted(-0.12 * s, -0.12 * s, 0.12 * s, 0.12 * s));
+        }
         if (numbers) {
             painter.setPen(kPadText);
             painter.drawText(box, Qt::AlignCenter, QString::fromStdString(pad.number));

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <map>
 
 namespace hostkit {
 
@@ -21,6 +22,12 @@ public:
     const kicad::Footprint& footprint() const { return footprint_; }
 
     kicad::PinMarks& marks() { return marks_; }
+    // The board's live-highlighted nets on this footprint's pads (pad -> 1 low, 2 high), drawn as rings.
+    void set_lit_pads(std::map<std::string, int32_t> lit) {
+        lit_ = std::move(lit);
+        update();
+    }
+    const std::map<std::string, int32_t>& lit_pads() const { return lit_; }
     void marks_changed() { update(); }
     std::function<void(const std::string& pin_list)> on_selection;
 
@@ -38,6 +45,7 @@ private:
     kicad::Footprint footprint_;
     QRectF bounds_;
     kicad::PinMarks marks_;
+    std::map<std::string, int32_t> lit_;
 };
 
 } // namespace hostkit

@@ -1,5 +1,6 @@
 #include "hostkit/gui/pin_view_servers.h"
 
+#include "hostkit/design/board_design.h"
 #include "hostkit/gui/footprint_view.h"
 #include "hostkit/gui/symbol_unit_view.h"
 #include "hostkit/host_object.h"
@@ -264,8 +265,15 @@ public:
     }
     void end_live_highlighting(std::string file) {
         Journal::instance().record("pcb", "live highlighting off " + file);
+        for (FootprintView* view : footprint_views())
+            view->set_lit_pads({});
     }
-    void refresh(std::string file) { Journal::instance().record("pcb", "refresh " + file); }
+    // The footprint views show the board's lit nets on the pads of the components placed with them.
+    void refresh(std::string file) {
+        Journal::instance().record("pcb", "refresh " + file);
+        for (FootprintView* view : footprint_views())
+            view->set_lit_pads(lit_pads(file, view->footprint().name));
+    }
     DispatchPtr new_external_form() { return DispatchPtr(make_object<FootprintForm>().get()); }
     // The data file is a footprint file, or a folder of them (".pretty") holding "<name>.kicad_mod".
     void draw(DispatchPtr form, std::string name, std::string data_file) {

@@ -4,6 +4,7 @@
 #include "../forms/offscreen_app.h"
 #include "../support/plugin_suite.h"
 #include "controls/banded_tree_list.h"
+#include "footprint_view.h"
 #include "hostkit/design/notifications.h"
 #include "hostkit/design/project_design.h"
 #include "hostkit/host.h"
@@ -168,6 +169,10 @@ TEST_F(DesignLinksPanel, TheLedNetsLightAndGoDarkAsTheDesignToggles) {
         const int32_t highlight = Live(board, "pcb-net:/LED0").highlight();
         EXPECT_EQ(highlight, value == 1 ? 2 : 1) << "pass " << pass;
         EXPECT_EQ(Live(board, "label:/LED0").text(), std::to_string(value));
+        // The footprint view draws the board's lit net on the device's pad.
+        const auto& lit = hostkit::live_footprint_views().back()->lit_pads();
+        EXPECT_EQ(lit.contains("V13") ? lit.at("V13") : 0, highlight) << "pass " << pass;
+        EXPECT_FALSE(lit.contains("A19")) << "a ground ball is not linked";
         highlights.insert(highlight);
         labels.insert(Live(board, "label:/LED0").text());
         buses.insert(Live(fpga, "port:led").text());
@@ -183,6 +188,7 @@ TEST_F(DesignLinksPanel, TheLedNetsLightAndGoDarkAsTheDesignToggles) {
     EXPECT_EQ(Live(board, "pcb-net:/LED0").highlight(), 0);
     EXPECT_EQ(Live(board, "label:/LED0").text(), "");
     EXPECT_EQ(Live(fpga, "port:led").text(), "");
+    EXPECT_TRUE(hostkit::live_footprint_views().back()->lit_pads().empty());
 }
 
 TEST_F(DesignLinksPanel, SwitchingTheBoardRebuildsTheLinksAndOtherEventsChangeNothing) {
