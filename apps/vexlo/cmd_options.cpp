@@ -422,7 +422,7 @@ void add_stage_options(CLI::App* cmd, Arguments& a) {
 const CommandRegistration registration(60, [](CLI::App& app, Context& context) {
     static Arguments a;
     CLI::App* options =
-        app.add_subcommand("options", "FPGA option sets of the build stages: lines, show, set");
+        app.add_subcommand("options", "FPGA option sets of the build stages: lines, show, set, edit");
     options->require_subcommand(1);
 
     CLI::App* lines =
