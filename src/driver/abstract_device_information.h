@@ -2,8 +2,8 @@
 // dispatches them; identifiers it does not know go down to the support-service layer.
 #pragma once
 
-#include "root/abstract_support_service.h"
 #include "platform/com_ptr.h"
+#include "root/abstract_support_service.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "driver/tarsen_driver.h"
 
 #include "driver/family_table.h"
-#include "host/host_actions.h"
 #include "flow/toolchain.h"
 #include "flow/vendor_tools.h"
 #include "host/client.h"
+#include "host/host_actions.h"
 #include "host/parameter_list.h"
 #include "platform/files.h"
 #include "platform/guids.h"

@@ -3,8 +3,8 @@
 // member of IDispProcessFlow (7AF99..7AFBB) to the virtual operation of the same position.
 #pragma once
 
-#include "root/abstract_support_service.h"
 #include "flow/flow_holders.h"
+#include "root/abstract_support_service.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "flow/toolchain.h"
 
-#include "host/host_actions.h"
 #include "host/client.h"
+#include "host/host_actions.h"
 #include "host/parameter_list.h"
 #include "platform/files.h"
 #include "platform/host_services.h"

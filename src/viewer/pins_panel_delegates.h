@@ -6,8 +6,8 @@
 //   pins selected in the footprint view (list)   7ADDC
 #pragma once
 
-#include "root/root_objects.h"
 #include "host/timer_manager.h"
+#include "root/root_objects.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // The root classes of the plug-in's own host-visible objects and their counting rules.
-#include "root/root_objects.h"
 #include "platform/guids.h"
+#include "root/root_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -63,8 +63,7 @@ TEST(FpgaFlowServer, CommandsAndTheirErrorsInTheOutputView) {
     }
     server.detach();
     launcher.launch("FPGAFlow:DeviceAction", "Target=HardDevice|Action=ResetDevice|Index=1");
-    EXPECT_NE(last_output().find("no JTAG chain is open for Index=1"), std::string::npos)
-        << last_output();
+    EXPECT_NE(last_output().find("no JTAG chain is open for Index=1"), std::string::npos) << last_output();
     launcher.remove_server("FPGAFlow");
 }
 

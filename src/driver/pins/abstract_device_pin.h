@@ -8,8 +8,8 @@
 //                             answer -1 and change nothing.
 #pragma once
 
-#include "root/abstract_support_service.h"
 #include "platform/com_ptr.h"
+#include "root/abstract_support_service.h"
 
 #include <string>
 

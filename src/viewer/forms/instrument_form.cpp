@@ -1,10 +1,10 @@
 #include "viewer/forms/instrument_form.h"
 
 #include "controls/instrument_controls.h"
-#include "root/root_objects.h"
 #include "host/client.h"
 #include "host/workbench.h"
 #include "platform/host_services.h"
+#include "root/root_objects.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
