@@ -1,8 +1,11 @@
 // One client's connection to the server: its socket, its protocol session, the bytes it sent that are
 // not simulated yet (inbox) and the answers it has not read yet (outbox). Both buffers are bounded, so a
-// client that floods or stops reading costs the server a fixed amount of memory; the socket is read as
-// long as the inbox has room, so a client that writes without waiting (OpenOCD) never finds it full
-// while the server keeps up on average.
+// client that floods or stops reading costs the server a fixed amount of memory.
+//
+// Input and simulation may run on two threads: one thread calls receive() whenever the socket has
+// something, another simulates and sends. The socket is then read as soon as the client writes, however
+// long a slice of simulation takes or however little processor the simulation gets, so a client that
+// writes without waiting (OpenOCD) never finds the socket full while the inbox has room.
 #pragma once
 
 #include "jtagsim/session.h"
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -20,9 +24,12 @@ class ClientLink {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // Limits per client; the defaults hold several hundred milliseconds of OpenOCD's fastest writing.
     struct Limits {
-        size_t inbox_bytes = size_t{16} << 20;
+        // The whole programming sequence of the family's largest bitstream (about 10 MB: 160 MB of
+        // remote_bitbang bytes, two per bit) fits with room to spare, so a client that never waits for an
+        // answer is not pushed back by a simulation that falls behind. Memory is taken as bytes arrive
+        // and given back as they are simulated; one client per protocol is served at a time.
+        size_t inbox_bytes = size_t{256} << 20;
         size_t outbox_bytes = size_t{1} << 20;
     };
 
@@ -33,27 +40,34 @@ public:
     ClientLink& operator=(const ClientLink&) = delete;
 
     int fd() const { return fd_; }
-    // Whether the server should poll for input / for room to send.
-    bool wants_input() const { return !ended_ && inbox_size_ < limits_.inbox_bytes; }
+
+    // The input side (one thread).
+    // Whether the socket should be watched for input: the client is there and the inbox has room.
+    bool wants_input() const;
+    // Reads what the socket holds, without waiting, up to the inbox limit and at most `max` bytes.
+    void receive(size_t max = SIZE_MAX);
+
+    // The simulating side (one thread, may be another than the input side's).
+    // Whether the server should poll for room to send.
     bool wants_output() const { return !outbox_.empty(); }
     // Input that can be simulated now: there is some, and the client is reading its answers.
-    bool can_simulate() const { return inbox_size_ > 0 && outbox_.size() < limits_.outbox_bytes; }
-
-    // Reads what the socket holds, without waiting, up to the inbox limit.
-    void receive();
+    bool can_simulate() const { return inbox_size() > 0 && outbox_.size() < limits_.outbox_bytes; }
     // Runs at most `max` bytes of input through the session; the answers go to the outbox.
     SessionStatus simulate(size_t max);
     // Sends what the socket takes now. False when the connection broke.
     bool send();
 
     // The client closed its side (or the connection broke) and everything it sent was simulated.
-    bool finished() const { return ended_ && inbox_size_ == 0; }
-    const std::string& end_reason() const { return end_reason_; }
+    bool finished() const;
+    // Why the input ended ("left", "lost: ..."); read once finished().
+    std::string end_reason() const;
     const Session& session() const { return *session_; }
     // When the client last sent a byte (or connected).
-    Clock::time_point last_input() const { return last_input_; }
-    size_t inbox_size() const { return inbox_size_; }
+    Clock::time_point last_input() const;
+    size_t inbox_size() const;
     size_t outbox_size() const { return outbox_.size(); }
+    // Bytes received since the client connected.
+    uint64_t received() const;
 
 private:
     static constexpr size_t kChunkBytes = 256 * 1024;
@@ -65,13 +79,19 @@ private:
     int fd_;
     std::unique_ptr<Session> session_;
     Limits limits_;
+
+    // Guards the inbox and the input's state. The bytes of a chunk are written (past its length) and
+    // read (before it) outside the lock: each side only touches what the other has finished with.
+    mutable std::mutex inbox_mutex_;
     std::deque<Chunk> chunks_;
     size_t head_ = 0; // consumed bytes of the first chunk
     size_t inbox_size_ = 0;
-    std::string outbox_;
+    uint64_t received_ = 0;
     bool ended_ = false;
     std::string end_reason_;
     Clock::time_point last_input_ = Clock::now();
+
+    std::string outbox_;
 };
 
 } // namespace jtagsim

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace jtagsim {
@@ -61,12 +62,26 @@ void close_fd(int& fd) {
     fd = -1;
 }
 
+// One byte into a wake-up pipe; a full pipe already wakes its reader.
+void poke(int fd) {
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
+}
+
+void drain(int fd) {
+    char bytes[256];
+    while (::read(fd, bytes, sizeof bytes) > 0) {
+    }
+}
+
 // Room for a burst while the chain is simulated (connections inherit it); the kernel may cap it
 // (net.core.rmem_max).
 constexpr int kReceiveBufferBytes = 4 << 20;
 // Simulated between two looks at the sockets: small enough that both protocols and the listeners are
 // served within a millisecond or two.
 constexpr size_t kSliceBytes = 16 * 1024;
+// Read from one client before the reading thread looks at the other.
+constexpr size_t kReadBurstBytes = 1 << 20;
 
 } // namespace
 
@@ -94,7 +109,11 @@ Endpoint Endpoint::parse(const std::string& text) {
 Server::Server(Chain& chain, ServerOptions options) : chain_(chain), options_(std::move(options)) {
     if (!options_.remote_bitbang && !options_.xvc)
         throw std::invalid_argument("nothing to serve: no endpoint given");
-    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe: " + errno_text());
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0 || ::pipe2(reader_wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const std::string why = errno_text();
+        release();
+        throw std::runtime_error("pipe: " + why);
+    }
     try {
         listen_all();
     } catch (...) {
@@ -139,6 +158,8 @@ void Server::release() {
         close_fd(fd);
     for (int& fd : wake_)
         close_fd(fd);
+    for (int& fd : reader_wake_)
+        close_fd(fd);
 }
 
 void Server::log(const std::string& line) const {
@@ -147,9 +168,43 @@ void Server::log(const std::string& line) const {
 
 void Server::stop() {
     stopping_ = true;
-    if (wake_[1] >= 0) {
-        char byte = 0;
-        [[maybe_unused]] ssize_t n = ::write(wake_[1], &byte, 1);
+    if (wake_[1] >= 0) poke(wake_[1]);
+}
+
+void Server::wake_reader() {
+    poke(reader_wake_[1]);
+}
+
+void Server::read_clients() {
+    for (;;) {
+        pollfd fds[3] = {{reader_wake_[0], POLLIN, 0}, {-1, 0, 0}, {-1, 0, 0}};
+        const ClientLink* watched[2] = {nullptr, nullptr};
+        {
+            std::lock_guard lock(links_mutex_);
+            if (reader_stopping_) return;
+            for (int p = 0; p < 2; ++p) {
+                if (!links_[p] || !links_[p]->wants_input()) continue;
+                watched[p] = links_[p].get();
+                fds[1 + p] = {links_[p]->fd(), POLLIN, 0};
+            }
+        }
+        if (::poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            log("reading stopped: poll: " + errno_text());
+            return;
+        }
+        if (fds[0].revents) drain(reader_wake_[0]);
+        bool arrived = false;
+        {
+            std::lock_guard lock(links_mutex_);
+            for (int p = 0; p < 2; ++p) {
+                // A link that ended meanwhile is gone; its successor is simply asked too.
+                if (!watched[p] || !fds[1 + p].revents || !links_[p]) continue;
+                links_[p]->receive(kReadBurstBytes);
+                arrived = true;
+            }
+        }
+        if (arrived) poke(wake_[1]);
     }
 }
 
@@ -177,13 +232,22 @@ void Server::start(int p, int fd) {
         session = std::make_unique<RemoteBitbangSession>(chain_);
     else
         session = std::make_unique<XvcSession>(chain_);
-    links_[p] = std::make_unique<ClientLink>(fd, std::move(session), options_.limits);
+    {
+        std::lock_guard lock(links_mutex_);
+        links_[p] = std::make_unique<ClientLink>(fd, std::move(session), options_.limits);
+    }
+    wake_reader();
     log(fmt::format("{}: client connected", kProtocolNames[p]));
 }
 
 void Server::finish(int p, const std::string& why) {
     log(fmt::format("{}: client {}", kProtocolNames[p], why));
-    links_[p].reset();
+    {
+        std::lock_guard lock(links_mutex_);
+        links_[p].reset();
+    }
+    // The reading thread may be waiting on the closed socket, which keeps the connection open.
+    wake_reader();
     // The next client finds the board as it was left, but not held in reset: a real adapter releases
     // its reset lines when its client goes. The devices keep their configuration.
     chain_.set_trst(true);
@@ -199,7 +263,10 @@ void Server::finish(int p, const std::string& why) {
 bool Server::serve(int p) {
     ClientLink& link = *links_[p];
     if (link.can_simulate()) {
+        const bool was_full = !link.wants_input();
         const SessionStatus status = link.simulate(kSliceBytes);
+        // A full inbox is not watched; now that it has room, it is again.
+        if (was_full && link.wants_input()) wake_reader();
         if (!link.send()) {
             finish(p, "stopped reading");
             return false;
@@ -215,7 +282,8 @@ bool Server::serve(int p) {
     }
     // What the client sent before it left is simulated first.
     if (link.finished()) {
-        finish(p, link.end_reason());
+        const std::string reason = link.end_reason();
+        finish(p, reason);
         return false;
     }
     return true;
@@ -234,6 +302,21 @@ void Server::run() {
     auto limit_reached = [&] {
         return options_.client_limit > 0 && clients_served_ >= options_.client_limit;
     };
+    reader_stopping_ = false;
+    std::thread reader([this] { read_clients(); });
+    // However run() ends, the reading thread ends first.
+    struct ReaderStop {
+        Server& server;
+        std::thread& thread;
+        ~ReaderStop() {
+            {
+                std::lock_guard lock(server.links_mutex_);
+                server.reader_stopping_ = true;
+            }
+            server.wake_reader();
+            thread.join();
+        }
+    } reader_stop{*this, reader};
 
     while (!stopping_ && !limit_reached()) {
         const Clock::time_point now = Clock::now();
@@ -254,9 +337,8 @@ void Server::run() {
             if (!links_[p]) continue;
             const ClientLink& link = *links_[p];
             busy = busy || link.can_simulate();
-            fds[3 + p].fd = link.fd();
-            fds[3 + p].events =
-                static_cast<short>((link.wants_input() ? POLLIN : 0) | (link.wants_output() ? POLLOUT : 0));
+            // Input is the reading thread's; it wakes this one through wake_.
+            if (link.wants_output()) fds[3 + p] = {link.fd(), POLLOUT, 0};
             if (options_.idle_timeout.count() > 0)
                 wake_at = std::min(wake_at, link.last_input() + options_.idle_timeout);
         }
@@ -270,12 +352,12 @@ void Server::run() {
             if (errno == EINTR) continue;
             throw std::runtime_error("poll: " + errno_text());
         }
+        if (fds[0].revents) drain(wake_[0]);
         for (int p = 0; p < 2; ++p) {
             if (fds[1 + p].revents) accept_clients(p);
             if (!links_[p] || fds[3 + p].fd < 0 || fds[3 + p].revents == 0) continue;
-            ClientLink& link = *links_[p];
-            if (fds[3 + p].revents & (POLLIN | POLLHUP | POLLERR)) link.receive();
-            if ((fds[3 + p].revents & POLLOUT) && !link.send()) finish(p, "stopped reading");
+            // A broken connection shows here too; sending then fails.
+            if (!links_[p]->send()) finish(p, "stopped reading");
         }
         const Clock::time_point after = Clock::now();
         for (int p = 0; p < 2; ++p) {

@@ -2,6 +2,10 @@
 // time; a few more wait in line, in the order they came, and anyone beyond that is turned away at once.
 // A client that breaks its protocol, vanishes mid-scan or sends nothing for the idle timeout loses its
 // connection and the server goes on; the next client finds the chain out of reset, configured as it was.
+//
+// Two threads: one only reads the clients' sockets into their inboxes, the other (run()'s) accepts,
+// simulates and answers. A client's bytes are taken in as they arrive whatever the chain is simulating,
+// so a client that never waits for answers does not find its socket full while the inbox has room.
 #pragma once
 
 #include "jtagsim/chain.h"
@@ -13,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -74,13 +79,22 @@ private:
     bool idle(const ClientLink& link, Clock::time_point now) const;
     void release();
     void log(const std::string& line) const;
+    // The reading thread: waits for input on the clients' sockets and moves it into their inboxes.
+    void read_clients();
+    // Makes the reading thread look again at which sockets to watch.
+    void wake_reader();
 
     Chain& chain_;
     ServerOptions options_;
     int listeners_[2] = {-1, -1};
     uint16_t ports_[2] = {0, 0};
+    // Wakes run(): stop(), or input arrived.
     int wake_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};
+    int reader_wake_[2] = {-1, -1};
+    // Guards links_ between the reading thread and run(), which alone creates and ends links.
+    std::mutex links_mutex_;
+    bool reader_stopping_ = false;
     int clients_served_ = 0;
     std::unique_ptr<ClientLink> links_[2];
     std::deque<int> waiting_[2];

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <semaphore>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -36,6 +37,7 @@ public:
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
     ~Client() { close(); }
+    int fd() const { return fd_; }
     void close() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -100,8 +102,11 @@ struct RunningServer {
     std::mutex log_mutex;
 
     explicit RunningServer(const std::string& spec, bool xvc = false,
-                           const std::function<void(ServerOptions&)>& adjust = {}) {
-        chain = Chain::from_spec(spec);
+                           const std::function<void(ServerOptions&)>& adjust = {})
+        : RunningServer(Chain::from_spec(spec), xvc, adjust) {}
+    RunningServer(std::unique_ptr<Chain> served, bool xvc,
+                  const std::function<void(ServerOptions&)>& adjust) {
+        chain = std::move(served);
         ServerOptions options;
         options.remote_bitbang = Endpoint::parse("127.0.0.1:0");
         if (xvc) options.xvc = Endpoint::parse("127.0.0.1:0");
@@ -360,6 +365,65 @@ TEST(ClientLink, BuffersAtMostItsLimitsWhateverTheClientSends) {
     ASSERT_TRUE(link.send());
     EXPECT_TRUE(link.can_simulate());
     ::close(pair[1]);
+}
+
+// A part whose Capture-DR holds the simulation until the test lets it go: while it holds, whatever the
+// server takes in from the client, its reading thread took in.
+class HoldingDevice final : public Device {
+public:
+    HoldingDevice() : Device("HOLDING", 2, 1) { reset_logic(); }
+    std::optional<uint32_t> idcode() const override { return std::nullopt; }
+
+    std::binary_semaphore holding{0};
+    std::binary_semaphore go{0};
+
+protected:
+    void reset_logic() override { select_dr(register_); }
+    void update_ir() override { select_dr(register_); }
+    void capture_dr() override {
+        holding.release();
+        go.acquire();
+    }
+
+private:
+    ShiftRegister register_{1};
+};
+
+TEST(Server, TakesInWhatAClientSendsWhileTheSimulationIsBusy) {
+    auto device = std::make_unique<HoldingDevice>();
+    HoldingDevice& held = *device;
+    std::vector<std::unique_ptr<Device>> devices;
+    devices.push_back(std::move(device));
+    RunningServer running(std::make_unique<Chain>(std::move(devices)), false, {});
+    Client client(running.port());
+    // Test-Logic-Reset, Run-Test/Idle, Select-DR, Capture-DR: the rising edge there holds.
+    std::string start;
+    for (int i = 0; i < 5; ++i)
+        start += "26";
+    start += "04260404";
+    client.send(start);
+    ASSERT_TRUE(held.holding.try_acquire_for(std::chrono::seconds(10)));
+
+    // Far more than the sockets can hold (the server asks for 4 MB of receive buffer, which the kernel
+    // counts twice, and the client's buffer is kept small): sent whole only if the server reads it.
+    const int small = 64 * 1024;
+    ::setsockopt(client.fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    const timeval patience{10, 0}; // a send that finds the socket full fails after this
+    ::setsockopt(client.fd(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    const size_t pairs = 16u << 20;
+    std::string burst;
+    burst.reserve(2 * pairs);
+    for (size_t i = 1; i < pairs; ++i)
+        burst += "04";
+    burst += "15"; // the last bit shifted in is a one
+    EXPECT_NO_THROW(client.send(burst)) << "the server stopped reading while it simulated";
+    EXPECT_EQ(held.cycles(), 9u); // still held at the first Capture-DR
+    held.go.release();
+
+    // Everything arrived, in order: each pair is one rising edge, and the read comes after them all.
+    client.send("0R"); // TDO shows the one on the falling edge
+    EXPECT_EQ(client.receive(1), "1");
+    EXPECT_EQ(held.cycles(), 9u + pairs);
 }
 
 TEST(Server, StopsByItselfAtItsTimeLimitAndClientLimit) {
