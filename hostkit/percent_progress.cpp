@@ -72,7 +72,9 @@ __attribute__((visibility("default"))) void PercentProgress_Begin(const char16_t
 }
 
 __attribute__((visibility("default"))) void PercentProgress_Step() {
-    hostkit::PercentProgress::instance().step();
+    // Called once per byte of a download: the display is looked up once.
+    static hostkit::PercentProgress& progress = hostkit::PercentProgress::instance();
+    progress.step();
 }
 
 __attribute__((visibility("default"))) void PercentProgress_End() {

@@ -60,13 +60,8 @@ void ArriaDevice::update_ir() {
         // The running design stops and the engine waits for a new bitstream.
         configured_ = false;
         programming_ = true;
-        synced_ = false;
-        window_ = 0;
-        current_byte_ = 0;
-        current_bits_ = 0;
-        overflow_ = false;
-        collected_.clear();
-        select_dr(program_register_, true);
+        collected_.restart();
+        select_dr(program_register_, &collected_);
         break;
     case kStartup:
         startup_clocks_ = 0;
@@ -124,25 +119,6 @@ void ArriaDevice::update_dr() {
     }
 }
 
-void ArriaDevice::on_dr_bit(bool tdi) {
-    if (!synced_) {
-        window_ = (window_ >> 1) | (tdi ? 0x80000000u : 0u);
-        if (window_ != kSyncWord) return;
-        synced_ = true;
-        for (int i = 0; i < 4; ++i)
-            collected_.push_back(static_cast<uint8_t>(kSyncWord >> (8 * i)));
-        return;
-    }
-    current_byte_ |= static_cast<uint8_t>((tdi ? 1u : 0u) << current_bits_);
-    if (++current_bits_ < 8) return;
-    if (collected_.size() < kMaxCollectedBytes)
-        collected_.push_back(current_byte_);
-    else
-        overflow_ = true;
-    current_byte_ = 0;
-    current_bits_ = 0;
-}
-
 void ArriaDevice::on_idle_clock() {
     if (++startup_clocks_ < kStartupClocks) return;
     watch_idle(false);
@@ -157,14 +133,13 @@ void ArriaDevice::start_up() {
     // Start-up without a preceding PROGRAM leaves a running design running.
     if (!programming_) return;
     programming_ = false;
-    if (!synced_)
+    if (!collected_.synced())
         last_error_ = "no bitstream arrived under PROGRAM";
-    else if (overflow_)
+    else if (collected_.overflow())
         last_error_ = fmt::format("bitstream longer than {} bytes", kMaxCollectedBytes);
     else
-        accept(collected_);
-    collected_.clear();
-    collected_.shrink_to_fit();
+        accept(collected_.bytes());
+    collected_.release();
 }
 
 bool ArriaDevice::configure(std::span<const uint8_t> file) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jtagsim/arria_package.h"
+#include "jtagsim/bitstream.h"
 #include "jtagsim/design.h"
 #include "jtagsim/device.h"
 #include "jtagsim/running_design.h"
@@ -60,7 +61,7 @@ public:
     // Why the last start-up left the device unconfigured; empty after a successful one.
     const std::string& last_configuration_error() const { return last_error_; }
     // Bytes the configuration engine has collected since PROGRAM.
-    size_t collected_bytes() const { return collected_.size(); }
+    size_t collected_bytes() const { return collected_.bytes().size(); }
 
     // Configures the device from a bitstream file's bytes as PROGRAM and STARTUP would, with the same
     // checks; for a server started with a configured device. Returns false (see
@@ -80,7 +81,6 @@ protected:
     void update_ir() override;
     void capture_dr() override;
     void update_dr() override;
-    void on_dr_bit(bool tdi) override;
     void on_idle_clock() override;
     void on_alarm() override;
 
@@ -121,12 +121,7 @@ private:
 
     // Configuration engine.
     bool programming_ = false; // PROGRAM was loaded and no start-up has run since
-    bool synced_ = false;      // the sync word has arrived
-    uint32_t window_ = 0;      // the last 32 bits, until the sync word
-    uint8_t current_byte_ = 0;
-    int current_bits_ = 0;
-    bool overflow_ = false;
-    std::vector<uint8_t> collected_;
+    BitCollector collected_{kSyncWord, arria::kMaxCollectedBytes};
     int startup_clocks_ = 0;
 };
 

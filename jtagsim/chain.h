@@ -19,7 +19,9 @@ public:
     static std::unique_ptr<Chain> from_spec(const std::string& spec);
 
     // Devices act on the rising edge of TCK and move TDO on the falling edge.
-    void set_pins(bool tck, bool tms, bool tdi) {
+    void set_pins(bool tck, bool tms, bool tdi) { set_pins_inline(tck, tms, tdi); }
+    // The same, inlined into a caller's loop of updates (a server's byte stream).
+    [[gnu::always_inline]] void set_pins_inline(bool tck, bool tms, bool tdi) {
         if (tck != tck_ && !trst_asserted_) {
             if (tck) {
                 bool in = tdi;

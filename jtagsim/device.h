@@ -3,6 +3,7 @@
 // bit costs a switch and a ring shift; a device only hears about the events it cares for.
 #pragma once
 
+#include "jtagsim/bit_collector.h"
 #include "jtagsim/shift_register.h"
 #include "jtagsim/tap.h"
 
@@ -34,58 +35,27 @@ public:
     // the board's pull-up makes it read 1.
     bool tdo() const { return tdo_; }
 
-    // Rising edge of TCK: capture or shift in the current state, then the move TMS selects.
-    void rising(bool tms, bool tdi) {
-        if (++cycles_ == alarm_) on_alarm();
-        switch (state_) {
-        case TapState::CaptureDr:
-            if (dr_ == &bypass_)
-                bypass_.capture_word(0);
-            else
-                capture_dr();
-            break;
-        case TapState::ShiftDr:
-            if (stream_dr_) on_dr_bit(tdi);
-            dr_->shift(tdi);
-            break;
-        case TapState::CaptureIr:
-            ir_.capture_word(ir_capture_);
-            break;
-        case TapState::ShiftIr:
-            ir_.shift(tdi);
-            break;
-        case TapState::RunTestIdle:
-            if (watch_idle_) on_idle_clock();
-            break;
-        default:
-            break;
+    // Rising edge of TCK: capture or shift in the current state, then the move TMS selects. Long scans
+    // are nearly every edge, so Shift-DR is inline and every other state is a call.
+    [[gnu::always_inline]] void rising(bool tms, bool tdi) {
+        if (++cycles_ == alarm_) [[unlikely]]
+            on_alarm();
+        if (state_ != TapState::ShiftDr) [[unlikely]] {
+            rising_elsewhere(tms, tdi);
+            return;
         }
-        state_ = next_state(state_, tms);
+        if (stream_) stream_->push(tdi);
+        dr_->shift(tdi);
+        state_ = next_state(TapState::ShiftDr, tms);
     }
 
     // Falling edge of TCK: TDO follows the register in Shift-xR; updates happen in Update-xR.
-    void falling() {
-        switch (state_) {
-        case TapState::ShiftDr:
-            tdo_ = dr_->out();
+    [[gnu::always_inline]] void falling() {
+        if (state_ != TapState::ShiftDr) [[unlikely]] {
+            falling_elsewhere();
             return;
-        case TapState::ShiftIr:
-            tdo_ = ir_.out();
-            return;
-        case TapState::UpdateDr:
-            update_dr();
-            break;
-        case TapState::UpdateIr:
-            instruction_ = static_cast<uint32_t>(ir_.word());
-            update_ir();
-            break;
-        case TapState::TestLogicReset:
-            reset_logic();
-            break;
-        default:
-            break;
         }
-        tdo_ = true;
+        tdo_ = dr_->out();
     }
 
     // TRST, or power-up: the controller goes to Test-Logic-Reset at once.
@@ -106,8 +76,6 @@ protected:
     // Parallel load of the selected register; BYPASS (which captures 0) is handled here.
     virtual void capture_dr() = 0;
     virtual void update_dr() {}
-    // Each bit entering the selected register in Shift-DR, when streaming is on.
-    virtual void on_dr_bit(bool) {}
     // Each rising edge in Run-Test/Idle, when watching is on.
     virtual void on_idle_clock() {}
     // The rising edge that brings cycles() to the alarm set last, before the TAP acts on it.
@@ -116,14 +84,18 @@ protected:
     void set_alarm(uint64_t cycle) { alarm_ = cycle; }
 
     void set_instruction(uint32_t instruction) { instruction_ = instruction; }
-    void select_dr(ShiftRegister& reg, bool stream = false) {
+    // With `stream`, every bit entering the register in Shift-DR also goes there.
+    void select_dr(ShiftRegister& reg, BitCollector* stream = nullptr) {
         dr_ = &reg;
-        stream_dr_ = stream;
+        stream_ = stream;
     }
     void watch_idle(bool on) { watch_idle_ = on; }
     ShiftRegister& bypass_register() { return bypass_; }
 
 private:
+    void rising_elsewhere(bool tms, bool tdi);
+    void falling_elsewhere();
+
     std::string name_;
     ShiftRegister ir_;
     uint32_t ir_capture_;
@@ -132,7 +104,7 @@ private:
     ShiftRegister* dr_ = &bypass_;
     TapState state_ = TapState::TestLogicReset;
     bool tdo_ = true;
-    bool stream_dr_ = false;
+    BitCollector* stream_ = nullptr;
     bool watch_idle_ = false;
     uint64_t cycles_ = 0;
     uint64_t alarm_ = 0;

@@ -9,9 +9,9 @@ namespace jtagsim {
 
 SessionStatus RemoteBitbangSession::feed(std::span<const uint8_t> input, std::string& output) {
     for (uint8_t c : input) {
-        if (c >= '0' && c <= '7') {
-            unsigned pins = c - '0';
-            chain_.set_pins((pins & 4) != 0, (pins & 2) != 0, (pins & 1) != 0);
+        // Line updates are nearly all of the stream: they go first, with the chain's edge inlined.
+        if (const unsigned pins = c - unsigned{'0'}; pins < 8) [[likely]] {
+            chain_.set_pins_inline((pins & 4) != 0, (pins & 2) != 0, (pins & 1) != 0);
         } else if (c == 'R') {
             output.push_back(chain_.tdo() ? '1' : '0');
         } else if (c >= 'r' && c <= 'u') {

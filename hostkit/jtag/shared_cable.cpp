@@ -5,12 +5,9 @@ namespace hostkit {
 SharedCable::SharedCable(std::string name, Connect connect)
     : name_(std::move(name)), connect_(std::move(connect)) {}
 
-Cable& SharedCable::cable() {
-    if (!inner_) {
-        inner_ = connect_(); // CableError when the server cannot be reached: this use fails, the next retries
-        ++connections_;
-    }
-    return *inner_;
+void SharedCable::connect() {
+    inner_ = connect_(); // CableError when the server cannot be reached: this use fails, the next retries
+    ++connections_;
 }
 
 void SharedCable::release() {

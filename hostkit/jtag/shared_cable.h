@@ -36,7 +36,13 @@ public:
     uint64_t connections() const { return connections_; }
 
 private:
-    Cable& cable();
+    // Every line update passes here: the connection is made out of line, once.
+    Cable& cable() {
+        if (!inner_) [[unlikely]]
+            connect();
+        return *inner_;
+    }
+    void connect();
     std::string name_;
     Connect connect_;
     std::unique_ptr<Cable> inner_;

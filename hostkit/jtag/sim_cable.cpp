@@ -13,7 +13,7 @@ class SimCable final : public Cable {
 public:
     explicit SimCable(std::unique_ptr<jtagsim::Chain> chain) : chain_(std::move(chain)) {}
     std::string name() const override { return "sim"; }
-    void write(bool tck, bool tms, bool tdi) override { chain_->set_pins(tck, tms, tdi); }
+    void write(bool tck, bool tms, bool tdi) override { chain_->set_pins_inline(tck, tms, tdi); }
     void sample() override { samples_.push_back(chain_->tdo() ? 1 : 0); }
     void collect(std::vector<uint8_t>& out) override {
         out.insert(out.end(), samples_.begin(), samples_.end());
