@@ -6,56 +6,52 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace jtagsim {
 
 ClientLink::ClientLink(int fd, std::unique_ptr<Session> session, Limits limits)
-    : fd_(fd), session_(std::move(session)), limits_(limits) {
+    : fd_(fd), session_(std::move(session)), limits_(limits), tail_(new Chunk), head_(tail_),
+      last_input_(Clock::now().time_since_epoch().count()) {
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
 }
 
 ClientLink::~ClientLink() {
     ::close(fd_);
-}
-
-bool ClientLink::wants_input() const {
-    std::lock_guard lock(inbox_mutex_);
-    return !ended_ && inbox_size_ < limits_.inbox_bytes;
+    for (Chunk* chunk = head_; chunk;)
+        delete std::exchange(chunk, chunk->next.load(std::memory_order_acquire));
 }
 
 void ClientLink::receive(size_t max) {
     size_t taken = 0;
-    for (;;) {
-        uint8_t* into = nullptr;
-        size_t room = 0;
-        {
-            std::lock_guard lock(inbox_mutex_);
-            if (ended_ || inbox_size_ >= limits_.inbox_bytes || taken >= max) return;
-            if (chunks_.empty() || chunks_.back().length == kChunkBytes) chunks_.emplace_back();
-            Chunk& tail = chunks_.back();
-            into = tail.bytes.get() + tail.length;
-            room = std::min({kChunkBytes - tail.length, limits_.inbox_bytes - inbox_size_, max - taken});
+    while (!ended_.load(std::memory_order_relaxed) && taken < max) {
+        const size_t buffered = inbox_size();
+        if (buffered >= limits_.inbox_bytes) return;
+        size_t length = tail_->length.load(std::memory_order_relaxed);
+        if (length == kChunkBytes) {
+            Chunk* fresh = new Chunk;
+            tail_->next.store(fresh, std::memory_order_release);
+            tail_ = fresh;
+            length = 0;
         }
-        // Outside the lock: the simulation reads only the bytes before the tail's length, and a chunk
-        // with room is never dropped, so the tail stays where it is.
-        const ssize_t n = ::recv(fd_, into, room, MSG_DONTWAIT);
-        const int error = errno;
-        std::lock_guard lock(inbox_mutex_);
+        const size_t room = std::min({kChunkBytes - length, limits_.inbox_bytes - buffered, max - taken});
+        const ssize_t n = ::recv(fd_, tail_->bytes.get() + length, room, MSG_DONTWAIT);
         if (n > 0) {
-            chunks_.back().length += static_cast<size_t>(n);
-            inbox_size_ += static_cast<size_t>(n);
-            received_ += static_cast<uint64_t>(n);
-            taken += static_cast<size_t>(n);
-            last_input_ = Clock::now();
+            const auto got = static_cast<size_t>(n);
+            tail_->length.store(length + got, std::memory_order_release);
+            inbox_size_.fetch_add(got, std::memory_order_release);
+            received_.fetch_add(got, std::memory_order_relaxed);
+            last_input_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+            taken += got;
             continue;
         }
-        if (n < 0 && error == EINTR) continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n == 0) {
-            ended_ = true;
             end_reason_ = "left";
-        } else if (error != EAGAIN && error != EWOULDBLOCK) {
-            ended_ = true;
-            end_reason_ = std::string("lost: ") + std::strerror(error);
+            ended_.store(true, std::memory_order_release);
+        } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            end_reason_ = std::string("lost: ") + std::strerror(errno);
+            ended_.store(true, std::memory_order_release);
         }
         return;
     }
@@ -63,27 +59,22 @@ void ClientLink::receive(size_t max) {
 
 SessionStatus ClientLink::simulate(size_t max) {
     SessionStatus status = SessionStatus::Open;
-    while (max > 0 && status == SessionStatus::Open) {
-        const uint8_t* from = nullptr;
-        size_t count = 0;
-        {
-            std::lock_guard lock(inbox_mutex_);
-            if (inbox_size_ == 0) break;
-            const Chunk& chunk = chunks_.front();
-            from = chunk.bytes.get() + head_;
-            count = std::min(max, chunk.length - head_);
+    while (max > 0 && status == SessionStatus::Open && inbox_size() > 0) {
+        const size_t length = head_->length.load(std::memory_order_acquire);
+        if (head_offset_ == length) {
+            // Used up; the input side has moved on only when it was full, and memory follows what is
+            // buffered.
+            Chunk* next = head_->next.load(std::memory_order_acquire);
+            if (!next) break;
+            delete std::exchange(head_, next);
+            head_offset_ = 0;
+            continue;
         }
-        status = session_->feed({from, count}, outbox_);
+        const size_t count = std::min(max, length - head_offset_);
+        status = session_->feed({head_->bytes.get() + head_offset_, count}, outbox_);
+        head_offset_ += count;
         max -= count;
-        std::lock_guard lock(inbox_mutex_);
-        head_ += count;
-        inbox_size_ -= count;
-        // A chunk still being filled stays; a used-up one goes, so memory follows what is buffered.
-        const Chunk& chunk = chunks_.front();
-        if (head_ == chunk.length && (chunks_.size() > 1 || head_ == kChunkBytes)) {
-            chunks_.pop_front();
-            head_ = 0;
-        }
+        inbox_size_.fetch_sub(count, std::memory_order_release);
     }
     return status;
 }
@@ -100,31 +91,6 @@ bool ClientLink::send() {
         return false;
     }
     return true;
-}
-
-bool ClientLink::finished() const {
-    std::lock_guard lock(inbox_mutex_);
-    return ended_ && inbox_size_ == 0;
-}
-
-std::string ClientLink::end_reason() const {
-    std::lock_guard lock(inbox_mutex_);
-    return end_reason_;
-}
-
-ClientLink::Clock::time_point ClientLink::last_input() const {
-    std::lock_guard lock(inbox_mutex_);
-    return last_input_;
-}
-
-size_t ClientLink::inbox_size() const {
-    std::lock_guard lock(inbox_mutex_);
-    return inbox_size_;
-}
-
-uint64_t ClientLink::received() const {
-    std::lock_guard lock(inbox_mutex_);
-    return received_;
 }
 
 } // namespace jtagsim

@@ -3,18 +3,18 @@
 // client that floods or stops reading costs the server a fixed amount of memory.
 //
 // Input and simulation may run on two threads: one thread calls receive() whenever the socket has
-// something, another simulates and sends. The socket is then read as soon as the client writes, however
-// long a slice of simulation takes or however little processor the simulation gets, so a client that
-// writes without waiting (OpenOCD) never finds the socket full while the inbox has room.
+// something, another simulates and sends. Neither waits for the other (no lock between them), so the
+// socket is read as soon as the client writes, however long a slice of simulation takes or however
+// little processor the simulation gets: a client that writes without waiting (OpenOCD) never finds the
+// socket full while the inbox has room.
 #pragma once
 
 #include "jtagsim/session.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 
@@ -43,7 +43,9 @@ public:
 
     // The input side (one thread).
     // Whether the socket should be watched for input: the client is there and the inbox has room.
-    bool wants_input() const;
+    bool wants_input() const {
+        return !ended_.load(std::memory_order_acquire) && inbox_size() < limits_.inbox_bytes;
+    }
     // Reads what the socket holds, without waiting, up to the inbox limit and at most `max` bytes.
     void receive(size_t max = SIZE_MAX);
 
@@ -58,38 +60,43 @@ public:
     bool send();
 
     // The client closed its side (or the connection broke) and everything it sent was simulated.
-    bool finished() const;
+    bool finished() const { return ended_.load(std::memory_order_acquire) && inbox_size() == 0; }
     // Why the input ended ("left", "lost: ..."); read once finished().
-    std::string end_reason() const;
+    const std::string& end_reason() const { return end_reason_; }
     const Session& session() const { return *session_; }
     // When the client last sent a byte (or connected).
-    Clock::time_point last_input() const;
-    size_t inbox_size() const;
+    Clock::time_point last_input() const {
+        return Clock::time_point(Clock::duration(last_input_.load(std::memory_order_relaxed)));
+    }
+    size_t inbox_size() const { return inbox_size_.load(std::memory_order_acquire); }
     size_t outbox_size() const { return outbox_.size(); }
     // Bytes received since the client connected.
-    uint64_t received() const;
+    uint64_t received() const { return received_.load(std::memory_order_relaxed); }
 
 private:
     static constexpr size_t kChunkBytes = 256 * 1024;
+    // The inbox is a list of chunks that the input side fills at the tail and the simulating side
+    // empties at the head, neither waiting for the other: a chunk's length and its successor are
+    // published by the input side (release) after the bytes they cover, and a chunk is left behind (and
+    // then freed by the simulating side) only when full.
     struct Chunk {
         std::unique_ptr<uint8_t[]> bytes = std::make_unique_for_overwrite<uint8_t[]>(kChunkBytes);
-        size_t length = 0;
+        std::atomic<size_t> length{0};
+        std::atomic<Chunk*> next{nullptr};
     };
 
     int fd_;
     std::unique_ptr<Session> session_;
     Limits limits_;
 
-    // Guards the inbox and the input's state. The bytes of a chunk are written (past its length) and
-    // read (before it) outside the lock: each side only touches what the other has finished with.
-    mutable std::mutex inbox_mutex_;
-    std::deque<Chunk> chunks_;
-    size_t head_ = 0; // consumed bytes of the first chunk
-    size_t inbox_size_ = 0;
-    uint64_t received_ = 0;
-    bool ended_ = false;
-    std::string end_reason_;
-    Clock::time_point last_input_ = Clock::now();
+    Chunk* tail_;            // the input side's
+    Chunk* head_;            // the simulating side's
+    size_t head_offset_ = 0; // bytes of the head chunk already simulated
+    std::atomic<size_t> inbox_size_{0};
+    std::atomic<uint64_t> received_{0};
+    std::atomic<Clock::rep> last_input_;
+    std::string end_reason_; // written once, before ended_ is set
+    std::atomic<bool> ended_{false};
 
     std::string outbox_;
 };
