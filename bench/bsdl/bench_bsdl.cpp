@@ -9,11 +9,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,8 +25,11 @@ std::atomic<uint64_t> g_allocations{0};
 std::atomic<uint64_t> g_requested{0}; // bytes asked for
 std::atomic<int64_t> g_held{0};       // bytes held now (usable sizes), as seen from operator new/delete
 
-void* Allocate(size_t size) {
-    void* p = std::malloc(size ? size : 1);
+void* Allocate(size_t size, size_t alignment = alignof(std::max_align_t)) {
+    void* p = alignment <= alignof(std::max_align_t)
+                  ? std::malloc(size ? size : 1)
+                  : std::aligned_alloc(alignment,
+                                       (std::max<size_t>(size, 1) + alignment - 1) / alignment * alignment);
     if (!p) throw std::bad_alloc();
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     g_requested.fetch_add(size, std::memory_order_relaxed);
@@ -53,6 +60,25 @@ void operator delete(void* p, size_t) noexcept {
     Free(p);
 }
 void operator delete[](void* p, size_t) noexcept {
+    Free(p);
+}
+// The aligned forms too: the memory resources of the standard library allocate through them.
+void* operator new(size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<size_t>(alignment));
+}
+void* operator new[](size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<size_t>(alignment));
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    Free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    Free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    Free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
     Free(p);
 }
 
@@ -124,6 +150,28 @@ void BM_BSDLEntityAfterTheFirst(benchmark::State& state) {
         benchmark::DoNotOptimize(com::Call<com::DispatchPtr>(driver.get(), kGetBSDLEntity));
 }
 BENCHMARK(BM_BSDLEntityAfterTheFirst);
+
+// The floor under a first entity: what this machine takes to bring fresh memory into use, one page
+// fault per page, for as many bytes as the largest entity keeps (about 1 MB).
+void BM_TouchFreshMegabyte(benchmark::State& state) {
+    constexpr size_t kBytes = 1 << 20;
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (auto _ : state) {
+        auto* memory = static_cast<volatile char*>(
+            mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (memory == MAP_FAILED) {
+            state.SkipWithError("mmap failed");
+            break;
+        }
+        for (size_t at = 0; at < kBytes; at += page)
+            memory[at] = 1;
+        state.PauseTiming();
+        munmap(const_cast<char*>(memory), kBytes);
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = static_cast<double>(kBytes / page);
+}
+BENCHMARK(BM_TouchFreshMegabyte)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

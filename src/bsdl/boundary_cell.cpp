@@ -66,6 +66,10 @@ TBoundaryCell::TBoundaryCell(TBSDLEntity& entity) : TBSDLObject(entity) {
     AddOwnImplementation(entity.Make<TBoundaryCellImpl>(*this));
 }
 
+size_t TBoundaryCell::StorageSize() {
+    return TBSDLEntity::StorageSizeOf<TBoundaryCell>() + TBSDLEntity::StorageSizeOf<TBoundaryCellImpl>();
+}
+
 TBoundaryCell* TBoundaryCell::Create(TBSDLEntity& entity) {
     return entity.CreateObject<TBoundaryCell>();
 }

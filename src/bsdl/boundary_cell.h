@@ -12,6 +12,8 @@ class TScanPin;
 class TBoundaryCell : public TBSDLObject {
 public:
     static TBoundaryCell* Create(TBSDLEntity& entity);
+    // The entity storage one object takes, its own implementation included.
+    static size_t StorageSize();
 
     int32_t CellNumber() const { return FCellNumber; }
     TCellKind CellKind() const { return FCellKind; }
@@ -48,18 +50,19 @@ private:
     friend class TBSDLEntity;
     explicit TBoundaryCell(TBSDLEntity& entity);
 
+    // Numbers and the one-byte kinds side by side: a device has thousands of cells.
     int32_t FCellNumber = -1;
-    TCellKind FCellKind = eCellKind_Undefined;
-    std::string FPortId = "*";
-    TBitValue FSafeBit = eBit_X;
     int32_t FControlCellNumber = -1;
+    int32_t FCurrentValue = 0;
+    TCellKind FCellKind = eCellKind_Undefined;
+    TCellFunction FCellFunction = eCellFunction_Undefined;
+    TBitValue FSafeBit = eBit_X;
     TBitValue FDisableValue = eBit_0;
     TDisableResult FDisableResult = eDisableResult_Undefined;
+    std::string FPortId = "*";
     TScanPin* FPin = nullptr;
     TBoundaryCell* FControlCell = nullptr;
     TBoundaryCell* FTargetCell = nullptr;
-    TCellFunction FCellFunction = eCellFunction_Undefined;
-    int32_t FCurrentValue = 0;
 };
 
 } // namespace tarsen

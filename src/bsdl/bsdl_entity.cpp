@@ -116,7 +116,8 @@ private:
 
 } // namespace
 
-TBSDLEntity::TBSDLEntity() : FImpl(std::make_unique<TBSDLEntityImpl>(*this)) {}
+TBSDLEntity::TBSDLEntity(size_t storageSize)
+    : FImpl(std::make_unique<TBSDLEntityImpl>(*this)), FStorage(std::max<size_t>(storageSize, 1024)) {}
 
 TBSDLEntity::~TBSDLEntity() {
     for (TBSDLObject* object : FObjects)

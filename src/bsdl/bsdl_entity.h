@@ -13,6 +13,7 @@
 #include "platform/interfaces.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <memory_resource>
 #include <new>
@@ -30,7 +31,9 @@ class TRegisterAssociation;
 
 class TBSDLEntity : public TEntity, public com::ISupportService {
 public:
-    TBSDLEntity();
+    // storageSize: the storage expected for the member objects (see StorageSizeOf); more is taken in
+    // further blocks when needed.
+    explicit TBSDLEntity(size_t storageSize = 16 * 1024);
     ~TBSDLEntity() override;
     TBSDLEntity(const TBSDLEntity&) = delete;
     TBSDLEntity& operator=(const TBSDLEntity&) = delete;
@@ -64,7 +67,13 @@ public:
     template <class T, class... A> T* Make(A&&... args) {
         return new (FStorage.allocate(sizeof(T), alignof(T))) T(std::forward<A>(args)...);
     }
+    // What one object of type T takes in the storage, its alignment included.
+    template <class T> static constexpr size_t StorageSizeOf() {
+        return (sizeof(T) + alignof(T) - 1) / alignof(T) * alignof(T);
+    }
     size_t CreatedObjectCount() const { return FObjects.size(); }
+    // Room for `count` objects in all, when the builder knows how many are coming.
+    void ReserveObjects(size_t count) { FObjects.reserve(count); }
 
     // Construction. Each adder appends an object created for this entity.
     void AddPin(TScanPin* pin);
@@ -173,7 +182,7 @@ private:
     uint32_t FInstruction_HIGHZ = kInstructionNotGiven;
     // The storage of the member objects, then every member object created for this entity, ended with
     // it in the order they were made.
-    std::pmr::monotonic_buffer_resource FStorage{16 * 1024};
+    std::pmr::monotonic_buffer_resource FStorage;
     std::vector<TBSDLObject*> FObjects;
 };
 

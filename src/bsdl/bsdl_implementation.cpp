@@ -15,13 +15,14 @@ TBSDLImplementations::~TBSDLImplementations() {
 }
 
 void TBSDLImplementations::AddOwn(TBSDLImplementation* own) {
-    if (!own || FOwn || !FAdded.empty())
+    if (!own || FOwn || FAdded)
         throw std::logic_error("boundary-scan object: the own implementation comes first, once");
     FOwn = own;
 }
 
 void TBSDLImplementations::Add(std::unique_ptr<TBSDLImplementation> implementation) {
-    FAdded.push_back(std::move(implementation));
+    if (!FAdded) FAdded = std::make_unique<std::vector<std::unique_ptr<TBSDLImplementation>>>();
+    FAdded->push_back(std::move(implementation));
 }
 
 HRESULT InvokeImplementations(const TBSDLImplementations& implementations, DISPID member, DISPPARAMS* params,

@@ -30,16 +30,17 @@ public:
 
     void AddOwn(TBSDLImplementation* own); // once, before any other
     void Add(std::unique_ptr<TBSDLImplementation> implementation);
-    size_t size() const { return (FOwn ? 1 : 0) + FAdded.size(); }
+    size_t size() const { return (FOwn ? 1 : 0) + (FAdded ? FAdded->size() : 0); }
     bool empty() const { return size() == 0; }
     TBSDLImplementation* at(size_t index) const {
-        return FOwn ? (index == 0 ? FOwn : FAdded[index - 1].get()) : FAdded[index].get();
+        return FOwn && index == 0 ? FOwn : (*FAdded)[FOwn ? index - 1 : index].get();
     }
     TBSDLImplementation* back() const { return empty() ? nullptr : at(size() - 1); }
 
 private:
     TBSDLImplementation* FOwn = nullptr;
-    std::vector<std::unique_ptr<TBSDLImplementation>> FAdded;
+    // Rare (thousands of objects have none), so one pointer while there are none.
+    std::unique_ptr<std::vector<std::unique_ptr<TBSDLImplementation>>> FAdded;
 };
 
 // Offers a call to each implementation in turn: the first success ends the search, otherwise the last

@@ -60,8 +60,8 @@ void* TBSDLObject::InterfacePointer(const GUID& iid) {
 
 // ---- the members common to every member object
 
-TBSDLObjectImpl::TBSDLObjectImpl(TBSDLObject& object, std::string kindService)
-    : FObject(object), FKindService(std::move(kindService)) {}
+TBSDLObjectImpl::TBSDLObjectImpl(TBSDLObject& object, const char* kindService)
+    : FObject(object), FKindService(kindService) {}
 
 HRESULT TBSDLObjectImpl::Invoke(DISPID member, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
                                 uint32_t* argErr) {

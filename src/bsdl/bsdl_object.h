@@ -69,8 +69,9 @@ public:
     bool SupportsServiceMember(const std::string& name);
 
 protected:
-    // kindService: the service name of the object's own kind ("ScanPin", "BoundaryCell", ...).
-    TBSDLObjectImpl(TBSDLObject& object, std::string kindService);
+    // kindService: the service name of the object's own kind ("ScanPin", "BoundaryCell", ...), a text
+    // that lives as long as the program (a device has thousands of objects of a few kinds).
+    TBSDLObjectImpl(TBSDLObject& object, const char* kindService);
     // The members of the object's own interface; nothing when the identifier is not one of them.
     virtual std::optional<com::HRESULT> InvokeOwn(com::DISPID member, com::DISPPARAMS* params,
                                                   com::VARIANT* result, com::EXCEPINFO* excepInfo,
@@ -78,7 +79,7 @@ protected:
 
 private:
     TBSDLObject& FObject;
-    std::string FKindService;
+    const char* FKindService;
 };
 
 // An object member answers the target's dispatch interface, empty when there is none.

@@ -41,6 +41,10 @@ TPinMapping::TPinMapping(TBSDLEntity& entity) : TBSDLObject(entity) {
     AddOwnImplementation(entity.Make<TPinMappingImpl>(*this));
 }
 
+size_t TPinMapping::StorageSize() {
+    return TBSDLEntity::StorageSizeOf<TPinMapping>() + TBSDLEntity::StorageSizeOf<TPinMappingImpl>();
+}
+
 TPinMapping* TPinMapping::Create(TBSDLEntity& entity) {
     return entity.CreateObject<TPinMapping>();
 }

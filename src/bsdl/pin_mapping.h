@@ -10,6 +10,8 @@ class TScanPin;
 class TPinMapping : public TBSDLObject {
 public:
     static TPinMapping* Create(TBSDLEntity& entity);
+    // The entity storage one object takes, its own implementation included.
+    static size_t StorageSize();
 
     const std::string& PinName() const { return FPinName; }
     const std::string& PinNumber() const { return FPinNumber; }

@@ -61,6 +61,10 @@ TScanPin::TScanPin(TBSDLEntity& entity) : TBSDLObject(entity) {
     AddOwnImplementation(entity.Make<TScanPinImpl>(*this));
 }
 
+size_t TScanPin::StorageSize() {
+    return TBSDLEntity::StorageSizeOf<TScanPin>() + TBSDLEntity::StorageSizeOf<TScanPinImpl>();
+}
+
 TScanPin* TScanPin::Create(TBSDLEntity& entity) {
     return entity.CreateObject<TScanPin>();
 }

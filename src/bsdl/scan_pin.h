@@ -15,6 +15,8 @@ class TBoundaryCell;
 class TScanPin : public TBSDLObject {
 public:
     static TScanPin* Create(TBSDLEntity& entity);
+    // The entity storage one object takes, its own implementation included.
+    static size_t StorageSize();
 
     TPinElectrical Direction() const { return FDirection; }
     const std::string& PinName() const { return FPinName; }

@@ -1,5 +1,6 @@
 #include "driver/bsdl/entity_builder.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tarsen {
@@ -30,8 +31,19 @@ TBSDLEntityBuilder::TBSDLEntityBuilder(TScanPinList& ScanPins, TBoundaryCellList
       RegisterAssociations(RegisterAssociations) {}
 
 std::unique_ptr<TBSDLEntity> TBSDLEntityBuilder::Build(const TBSDLParameters& T) {
-    auto entity = std::make_unique<TBSDLEntity>();
+    // Room for every row up front: the storage is one block of the size the rows take, and the lists
+    // and the entity's object list grow once, not by doubling and copying through thousands of rows.
+    const auto cells = static_cast<size_t>(std::max(T.BoundaryCellCount, 0));
+    const auto pins = static_cast<size_t>(std::max(T.PinCount, 0));
+    auto entity = std::make_unique<TBSDLEntity>(
+        cells * TBoundaryCell::StorageSize() + pins * (TScanPin::StorageSize() + TPinMapping::StorageSize()) +
+        4 * 1024); // the few opcodes and registers
     try {
+        BoundaryCells.Reserve(static_cast<size_t>(BoundaryCells.Count()) + cells);
+        ScanPins.Reserve(static_cast<size_t>(ScanPins.Count()) + pins);
+        PinMappings.Reserve(static_cast<size_t>(PinMappings.Count()) + pins);
+        entity->ReserveObjects(cells + 2 * pins + static_cast<size_t>(std::max(T.OpCodeCount, 0)) +
+                               static_cast<size_t>(std::max(T.RegisterAssociationCount, 0)));
         SetScalars(*entity, T);
         AddCells(*entity, T);
         AddPins(*entity, T);

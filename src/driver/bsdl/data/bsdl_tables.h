@@ -16,15 +16,21 @@
 
 namespace tarsen {
 
+// The row tables hold their names in the row, not pointed at: tables of pointers would have to be
+// relocated, page by page, each time the library is loaded. A name too long for its field does not
+// compile.
+inline constexpr int kPortNameSize = 16; // a port name and its terminating zero
+inline constexpr int kBallNameSize = 6;
+
 struct TPinMappingParameters {
-    const char* PinName;
-    const char* PinNumber;
+    char PinName[kPortNameSize];
+    char PinNumber[kBallNameSize];
 };
 
 struct TScanPinParameters {
     TPinElectrical Direction;
-    const char* PinName;   // port name
-    const char* PinNumber; // ball name
+    char PinName[kPortNameSize];   // port name
+    char PinNumber[kBallNameSize]; // ball name
     TScanPinKind Kind;
     TPinMappingParameters PinMapping;
     int32_t BoundaryCellCount; // 0 to 2
@@ -34,14 +40,14 @@ struct TScanPinParameters {
 struct TBoundaryCellParameters {
     int32_t CellNumber;
     TCellKind CellKind;
-    const char* PortId;
+    char PortId[kPortNameSize];
     TCellFunction CellFunction;
     TBitValue SafeBit;
     TBitValue DisableValue;
     TDisableResult DisableResult;
-    const char* PinNumber;     // ball of the pin the cell serves; "" for none
-    int32_t ControlCellNumber; // -1 for none
-    int32_t TargetCellNumber;  // -1 for none
+    char PinNumber[kBallNameSize]; // ball of the pin the cell serves; "" for none
+    int32_t ControlCellNumber;     // -1 for none
+    int32_t TargetCellNumber;      // -1 for none
 };
 
 struct TOpCodeParameters {

@@ -60,11 +60,13 @@ inline constexpr TDeviceIOStandardSet kSetE =
     IOStandardSet({sPCML25, sPCML15, sPCML12, sLVPECL, sLVDS, sHCSL});
 } // namespace pinstandards
 
+// Names are held in the row, not pointed at: a table of pointers would have to be relocated, page by
+// page, each time the library is loaded. A name too long for its field does not compile.
 struct TPinParameters {
-    const char* PinNumber; // ball name
-    const char* Bank;      // "" outside the I/O banks
-    const char* DiffId;    // channel number and "T" or "R"; "" outside differential pairs
-    const char* ClkDiffId; // clock-pair number; "" outside clock pairs
+    char PinNumber[6]; // ball name
+    char Bank[4];      // "" outside the I/O banks
+    char DiffId[5];    // channel number and "T" or "R"; "" outside differential pairs
+    char ClkDiffId[3]; // clock-pair number; "" outside clock pairs
     TPinOptions Options;
     TDeviceIOStandardSet Standards;
 };
