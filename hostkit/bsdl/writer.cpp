@@ -153,6 +153,9 @@ std::string write_bsdl(const Entity& entity, const WriteOptions& options) {
     if (!is_vhdl_identifier(name)) problems.add("the entity name \"" + name + "\" is no VHDL identifier");
     if (!is_vhdl_identifier(package))
         problems.add("the package name \"" + package + "\" is no VHDL identifier");
+    // An empty port clause is no VHDL: nothing could read the description back.
+    if (entity.pins.empty())
+        problems.add("the entity has no pins, and a description needs at least one port");
 
     const PortLayout layout = lay_out_ports(entity);
     std::set<std::string> declared = {upper(name), upper(package), "PHYSICAL_PIN_MAP",

@@ -217,6 +217,11 @@ TEST(BsdlText, ModelsADescriptionCannotCarryAreRefused) {
         {"within its name", [](Entity& e) { e.registers[0].length = 5; }},
         {"halt mode", [](Entity& e) { e.halt_mode = HaltMode::none; }},
         {"shares its name", [](Entity& e) { e.pins[2].name = "GND"; }},
+        {"has no pins",
+         [](Entity& e) {
+             e.pins.clear();
+             e.cells.clear();
+         }},
     };
     for (const auto& [fault, damage] : cases) {
         Entity e = bsdl_test::sample_entity();
