@@ -164,7 +164,7 @@ public:
     // falls through to the next layer).
     std::optional<HRESULT> Invoke(Obj& self, DISPID id, DISPPARAMS* params, VARIANT* result,
                                   EXCEPINFO* excepInfo, uint32_t* argErr) const {
-        const Entry* e = find(id);
+        const Slot* e = find(id);
         if (!e) return std::nullopt;
         return e->thunk(self, detail::CallContext{params, result, excepInfo, argErr});
     }
@@ -173,35 +173,45 @@ private:
     void Index() {
         std::sort(entries_.begin(), entries_.end(),
                   [](const Entry& a, const Entry& b) { return a.id < b.id; });
-        // An open-addressed index over the entries, at most half full: a member is found in about one
-        // probe, and an identifier this layer does not know (the common case for a derived class's
-        // table) ends at the first empty slot.
+        if (!entries_.empty()) {
+            low_ = entries_.front().id;
+            high_ = entries_.back().id;
+        }
+        // An open-addressed index holding the entries themselves, at most half full: a member is found
+        // in about one probe. An identifier outside the layer's range (the common case for a derived
+        // class's table, each interface has its own block of identifiers) is refused before any probe,
+        // one inside it that the layer does not know ends at the first empty slot.
         while ((size_t(1) << bits_) < 2 * entries_.size())
             ++bits_;
-        slots_ = new int32_t[size_t(1) << bits_];
-        std::fill(slots_, slots_ + (size_t(1) << bits_), -1);
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            size_t slot = Slot(entries_[i].id);
-            while (slots_[slot] >= 0)
+        slots_ = new Slot[size_t(1) << bits_]();
+        for (const Entry& entry : entries_) {
+            size_t slot = SlotOf(entry.id);
+            while (slots_[slot].thunk)
                 slot = (slot + 1) & Mask();
-            slots_[slot] = static_cast<int32_t>(i);
+            slots_[slot] = {entry.id, entry.thunk};
         }
     }
     size_t Mask() const { return (size_t(1) << bits_) - 1; }
-    size_t Slot(DISPID id) const {
+    size_t SlotOf(DISPID id) const {
         // Fibonacci hashing: member identifiers come in runs of neighbours, which this spreads.
         return (static_cast<uint32_t>(id) * 0x9E3779B1u) >> (32 - bits_);
     }
-    const Entry* find(DISPID id) const {
-        for (size_t slot = Slot(id);; slot = (slot + 1) & Mask()) {
-            const int32_t index = slots_[slot];
-            if (index < 0) return nullptr;
-            if (entries_[size_t(index)].id == id) return &entries_[size_t(index)];
+    struct Slot {
+        DISPID id;
+        MemberThunk<Obj> thunk; // null in an empty slot
+    };
+    const Slot* find(DISPID id) const {
+        if (id < low_ || id > high_) return nullptr;
+        for (size_t slot = SlotOf(id);; slot = (slot + 1) & Mask()) {
+            const Slot& held = slots_[slot];
+            if (!held.thunk) return nullptr;
+            if (held.id == id) return &held;
         }
     }
     std::vector<Entry>& entries_;
     unsigned bits_ = 1;
-    int32_t* slots_ = nullptr; // kept for the life of the process, as the entries are
+    DISPID low_ = 1, high_ = 0; // the smallest and largest identifier; none when empty
+    Slot* slots_ = nullptr;     // kept for the life of the process, as the entries are
 };
 
 } // namespace com
