@@ -151,7 +151,7 @@ bool ArriaDevice::configure(std::span<const uint8_t> file) {
 
 void ArriaDevice::accept(std::span<const uint8_t> stream) {
     configured_ = false;
-    BitstreamCheck check = read_bitstream(stream);
+    BitstreamCheck check = read_bitstream(stream, Payload::skip);
     if (!check.bitstream) {
         last_error_ = check.error;
         return;

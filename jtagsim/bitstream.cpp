@@ -115,7 +115,7 @@ std::vector<uint8_t> write_bitstream(const Bitstream& bitstream, size_t file_siz
     return out;
 }
 
-BitstreamCheck read_bitstream(std::span<const uint8_t> data) {
+BitstreamCheck read_bitstream(std::span<const uint8_t> data, Payload keep) {
     size_t at = 0;
     while (at < data.size() && data[at] == 0xFF)
         ++at;
@@ -157,8 +157,8 @@ BitstreamCheck read_bitstream(std::span<const uint8_t> data) {
             return {std::nullopt, e.what()};
         }
     }
-    bitstream.payload.assign(payload, payload + payload_size);
-    return {std::move(bitstream), {}};
+    if (keep == Payload::keep) bitstream.payload.assign(payload, payload + payload_size);
+    return {std::move(bitstream), {}, payload_size};
 }
 
 } // namespace jtagsim

@@ -60,12 +60,18 @@ size_t bitstream_file_size(const Bitstream& bitstream, size_t payload_size);
 
 struct BitstreamCheck {
     std::optional<Bitstream> bitstream;
-    std::string error; // why it was refused; empty when accepted
+    std::string error;        // why it was refused; empty when accepted
+    size_t payload_bytes = 0; // of an accepted bitstream, whether its payload was kept or not
 };
 
+// Whether a read keeps the payload: a check before programming, or a device configuring itself, has no
+// use for a copy of megabytes of frames.
+enum class Payload { keep, skip };
+
 // Reads a bitstream from `data`, skipping leading 0xFF padding; bytes after the CRC are ignored.
-// Checks structure, CRC and the netlist; the ID code is the device's to check.
-BitstreamCheck read_bitstream(std::span<const uint8_t> data);
+// Checks structure, CRC and the netlist; the ID code is the device's to check. With Payload::skip the
+// bitstream's payload stays empty.
+BitstreamCheck read_bitstream(std::span<const uint8_t> data, Payload payload = Payload::keep);
 
 uint32_t crc32_of(std::span<const uint8_t> data);
 

@@ -38,7 +38,7 @@ BitstreamFile read_bitstream_file(const std::string& path) {
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<uint64_t>(in.gcount()) != file.size)
         throw UserError(fmt::format("cannot read {}: it changed while being read", path));
-    file.check = jtagsim::read_bitstream(bytes);
+    file.check = jtagsim::read_bitstream(bytes, jtagsim::Payload::skip);
     return file;
 }
 

@@ -60,7 +60,7 @@ void run_inspect(Context& context, const std::string& path) {
                    "\"variants\": [{}], \"usercode\": \"0x{:08X}\", \"design\": {}, \"netlist\": {}, "
                    "\"payload_bytes\": {}, \"crc\": \"ok\"}}\n",
                    json_escape(path), file.size, format_version(b), fmt::format("0x{:08X}", b.idcode), names,
-                   b.usercode, json_escape(b.design), netlist, b.payload.size());
+                   b.usercode, json_escape(b.design), netlist, file.check.payload_bytes);
         return;
     }
     fmt::print("{}: {} bytes, a bitstream of format version {}\n", path, file.size, format_version(b));
@@ -68,7 +68,7 @@ void run_inspect(Context& context, const std::string& path) {
                  {"user code", fmt::format("0x{:08X}", b.usercode)},
                  {"design", b.design.empty() ? "(none: the pins keep their unconfigured levels)" : b.design},
                  {"netlist", netlist_text(b)},
-                 {"payload", fmt::format("{} bytes", b.payload.size())},
+                 {"payload", fmt::format("{} bytes", file.check.payload_bytes)},
                  {"CRC-32", "matches"}});
 }
 

@@ -27,6 +27,20 @@ TEST(BitstreamFormat, WrittenFileReadsBackWithEveryField) {
     EXPECT_EQ(check.bitstream->usercode, 0xDEADBEEFu);
     EXPECT_EQ(check.bitstream->design, "A1=1;B2=clock:10");
     EXPECT_EQ(check.bitstream->payload, sample().payload);
+    EXPECT_EQ(check.payload_bytes, 300u);
+}
+
+TEST(BitstreamFormat, ACheckThatSkipsThePayloadStillChecksItAndTellsItsSize) {
+    auto file = write_bitstream(sample());
+    auto check = read_bitstream(file, Payload::skip);
+    ASSERT_TRUE(check.bitstream) << check.error;
+    EXPECT_EQ(check.bitstream->design, "A1=1;B2=clock:10");
+    EXPECT_TRUE(check.bitstream->payload.empty());
+    EXPECT_EQ(check.payload_bytes, 300u);
+    file[file.size() - 10] ^= 0x01; // a payload byte: the CRC covers it whether it is kept or not
+    check = read_bitstream(file, Payload::skip);
+    EXPECT_FALSE(check.bitstream);
+    EXPECT_NE(check.error.find("CRC mismatch"), std::string::npos) << check.error;
 }
 
 TEST(BitstreamFormat, SizeOptionGivesExactlyThatFileSize) {
