@@ -5,10 +5,11 @@
 #   scripts/memcheck.sh [--children] [--jobs N] [BUILD_DIR] [TEST_PROGRAM_NAME...]
 #
 # BUILD_DIR defaults to build (a normal build; not the sanitizer build). --children also checks the
-# programs the tests start (vexlo, jtagsim, the stand-in vendor tools), not the system's own programs
-# (sh, Xvfb, openocd, yosys, python). Each program's log is BUILD_DIR/memcheck/NAME.log. One line per
-# program: its cases passed and failed, memcheck errors, bytes definitely lost, seconds. The exit
-# status is 1 when any program has a failed case, an error or a definite leak.
+# programs the tests start (vexlo, jtagsim, the stand-in vendor tools) and the shell that starts some
+# of them, not the other programs of the system (Xvfb, openocd, yosys, python, git). Each program's
+# log is BUILD_DIR/memcheck/NAME.log. One line per program: its cases passed and failed, memcheck
+# errors, bytes definitely lost, seconds. The exit status is 1 when any program has a failed case, an
+# error or a definite leak. Known leaks of system libraries are in scripts/memcheck.supp.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -18,7 +19,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
     --children) children=yes; shift ;;
     --jobs) jobs=$2; shift 2 ;;
-    -h | --help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) break ;;
     esac
 done
@@ -46,7 +47,7 @@ check() { # PROGRAM
     (cd "$(dirname "$program")" &&
         QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite \
             --show-leak-kinds=definite --trace-children="$children" \
-            --trace-children-skip='/bin/*,/usr/bin/*,/usr/sbin/*,/usr/lib/*' --num-callers=30 \
+            --trace-children-skip="$skip" --suppressions="$root/scripts/memcheck.supp" --num-callers=30 \
             --log-file="$log.%p" "$program" > "$log" 2>&1)
     local seconds=$(($(date +%s) - start))
     # The test program's own log is NAME.log.<first pid>; its children's are the other pids.
@@ -66,7 +67,10 @@ check() { # PROGRAM
         "$name" "$passed" "$failed" "$errors" "$lost" "$seconds" "$(ls "$log".* 2> /dev/null | wc -l)"
 }
 export -f check
-export out children
+# Tools are started through /bin/sh, so the shell is traced and the programs it starts are judged by
+# name: ours are checked, the system's are not.
+skip='*/Xvfb,*/xvfb-run,*/openocd,*/yosys,*/yosys-*,*/python3*,*/git,*/xauth,*/openFPGALoader,*/ghdl'
+export out children root skip
 
 status=0
 printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'check "$@"' _ {} | tee "$out/summary.txt"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <memory>
 #include <vector>
 
 using namespace com;
@@ -39,10 +39,10 @@ TEST(DispatchTable, EveryDeclaredMemberIsFoundAndNoOther) {
         for (DISPID id : ids)
             entries.push_back({id, Member<&Numbers::Seven>});
         // Tables live as long as the process, as the members' tables do.
-        static DispatchTable<Numbers>* kept[16] = {};
-        static size_t made = 0;
-        ASSERT_LT(made, std::size(kept));
-        const DispatchTable<Numbers>& table = *(kept[made++] = new DispatchTable<Numbers>(entries));
+        // Held through a pointer the compiler cannot drop, so the leak checker sees them reachable.
+        static auto* kept = new std::vector<std::unique_ptr<DispatchTable<Numbers>>>();
+        const DispatchTable<Numbers>& table =
+            *kept->emplace_back(std::make_unique<DispatchTable<Numbers>>(entries));
         EXPECT_EQ(table.ids(), ids);
         Numbers self;
         for (DISPID id : ids) {
