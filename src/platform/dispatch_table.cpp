@@ -2,8 +2,7 @@
 
 namespace com {
 
-HRESULT ReportStatus(HRESULT status, EXCEPINFO* excepInfo) {
-    if (status >= 0) return status;
+HRESULT ReportFailure(HRESULT status, EXCEPINFO* excepInfo) {
     if (excepInfo) {
         std::memset(excepInfo, 0, sizeof(EXCEPINFO));
         excepInfo->scode = status;

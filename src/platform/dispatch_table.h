@@ -27,8 +27,11 @@ namespace com {
 // The guard's failure status of every operation.
 constexpr HRESULT STATUS_OPERATION_FAILED = E_UNEXPECTED; // 0x8000FFFF
 
-// Converts an operation status into what Invoke answers.
-HRESULT ReportStatus(HRESULT status, EXCEPINFO* excepInfo);
+// Converts a failed operation status into what Invoke answers.
+HRESULT ReportFailure(HRESULT status, EXCEPINFO* excepInfo);
+inline HRESULT ReportStatus(HRESULT status, EXCEPINFO* excepInfo) {
+    return status >= 0 ? status : ReportFailure(status, excepInfo);
+}
 
 namespace detail {
 

@@ -11,13 +11,7 @@
 
 namespace com {
 
-void VariantInit(VARIANT* v) {
-    std::memset(v, 0, sizeof(VARIANT));
-    v->vt = VT_EMPTY;
-}
-
-HRESULT VariantClear(VARIANT* v) {
-    if (!v) return E_INVALIDARG;
+HRESULT VariantClearOwned(VARIANT* v) {
     switch (v->vt) {
     case VT_BSTR:
         SysFreeString(v->bstrVal);
@@ -339,27 +333,6 @@ UnknownPtr VariantToUnknown(const VARIANT& raw) {
     default:
         throw VariantTypeError(std::string("cannot convert ") + VarTypeName(raw.vt) + " to an object");
     }
-}
-
-#define TARSEN_SETTER(Name, Type, VT, Field)                                                                 \
-    void VariantSet##Name(VARIANT* v, Type x) {                                                              \
-        VariantClear(v);                                                                                     \
-        v->vt = VT;                                                                                          \
-        v->Field = x;                                                                                        \
-    }
-TARSEN_SETTER(Int32, int32_t, VT_I4, lVal)
-TARSEN_SETTER(UInt32, uint32_t, VT_UI4, ulVal)
-TARSEN_SETTER(Int16, int16_t, VT_I2, iVal)
-TARSEN_SETTER(UInt8, uint8_t, VT_UI1, bVal)
-TARSEN_SETTER(Int64, int64_t, VT_I8, llVal)
-TARSEN_SETTER(UInt64, uint64_t, VT_UI8, ullVal)
-TARSEN_SETTER(Double, double, VT_R8, dblVal)
-#undef TARSEN_SETTER
-
-void VariantSetBool(VARIANT* v, bool x) {
-    VariantClear(v);
-    v->vt = VT_BOOL;
-    v->boolVal = x ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
 void VariantSetUtf8(VARIANT* v, const std::string& x) {

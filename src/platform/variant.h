@@ -9,8 +9,19 @@
 
 namespace com {
 
-void VariantInit(VARIANT* v);
-HRESULT VariantClear(VARIANT* v);                      // frees texts, releases objects, leaves VT_EMPTY
+// Inline: every dispatch call makes and clears a result, and most results own nothing.
+inline void VariantInit(VARIANT* v) {
+    std::memset(v, 0, sizeof(VARIANT));
+    v->vt = VT_EMPTY;
+}
+HRESULT VariantClearOwned(VARIANT* v); // a text or an object: freed or released, then VT_EMPTY
+// Frees texts, releases objects, leaves VT_EMPTY.
+inline HRESULT VariantClear(VARIANT* v) {
+    if (!v) return E_INVALIDARG;
+    if (v->vt == VT_BSTR || v->vt == VT_DISPATCH || v->vt == VT_UNKNOWN) return VariantClearOwned(v);
+    VariantInit(v);
+    return S_OK;
+}
 HRESULT VariantCopy(VARIANT* dst, const VARIANT* src); // deep copy (dst cleared first)
 
 // A conversion that cannot be made (wrong type, text that is no number, out of range).
@@ -40,14 +51,25 @@ DispatchPtr VariantToDispatch(const VARIANT& v); // VT_DISPATCH, VT_UNKNOWN (que
 UnknownPtr VariantToUnknown(const VARIANT& v);
 
 // Writers clear the variant first.
-void VariantSetInt32(VARIANT* v, int32_t x);
-void VariantSetUInt32(VARIANT* v, uint32_t x);
-void VariantSetInt16(VARIANT* v, int16_t x);
-void VariantSetUInt8(VARIANT* v, uint8_t x);
-void VariantSetInt64(VARIANT* v, int64_t x);
-void VariantSetUInt64(VARIANT* v, uint64_t x);
-void VariantSetDouble(VARIANT* v, double x);
-void VariantSetBool(VARIANT* v, bool x);
+#define TARSEN_SETTER(Name, Type, VT, Field)                                                                 \
+    inline void VariantSet##Name(VARIANT* v, Type x) {                                                       \
+        VariantClear(v);                                                                                     \
+        v->vt = VT;                                                                                          \
+        v->Field = x;                                                                                        \
+    }
+TARSEN_SETTER(Int32, int32_t, VT_I4, lVal)
+TARSEN_SETTER(UInt32, uint32_t, VT_UI4, ulVal)
+TARSEN_SETTER(Int16, int16_t, VT_I2, iVal)
+TARSEN_SETTER(UInt8, uint8_t, VT_UI1, bVal)
+TARSEN_SETTER(Int64, int64_t, VT_I8, llVal)
+TARSEN_SETTER(UInt64, uint64_t, VT_UI8, ullVal)
+TARSEN_SETTER(Double, double, VT_R8, dblVal)
+#undef TARSEN_SETTER
+inline void VariantSetBool(VARIANT* v, bool x) {
+    VariantClear(v);
+    v->vt = VT_BOOL;
+    v->boolVal = x ? VARIANT_TRUE : VARIANT_FALSE;
+}
 void VariantSetUtf8(VARIANT* v, const std::string& x);
 void VariantSetDispatch(VARIANT* v, IDispatch* x); // adds a reference
 void VariantSetUnknown(VARIANT* v, IUnknown* x);   // adds a reference
