@@ -1,4 +1,4 @@
-// vexlo run TOOL [ARGS...] [--ignore FILE]: runs any program through the console runner the build stages
+// vexlo run [--] TOOL [ARGS...] [--ignore FILE]: runs any program through the console runner the build stages
 // use and prints each output line as a vendor stage sorts it, then the exit code; a program that fails
 // (exit code other than 0) fails the command. Ctrl-C stops the program and everything it started, as the
 // flow's Stop does.

@@ -63,6 +63,26 @@ const char* heading_of(int order) {
     if (order < 98) return "Windows";
     return "This command";
 }
+
+// The command line in the parser's order (last first). "vexlo run -- PROGRAM ..." is written as other
+// tools take a program to start; the parser would hand what follows "--" to vexlo itself, so that
+// separator is dropped. Only right after `run`: anywhere else "--" keeps its meaning.
+std::vector<std::string> parser_arguments(int argc, char** argv, const CLI::App& app) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> commands = subcommand_names(&app);
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--plugin") { // the one global option with a separate value
+            ++i;
+            continue;
+        }
+        if (std::find(commands.begin(), commands.end(), args[i]) == commands.end()) continue;
+        if (args[i] == "run" && i + 1 < args.size() && args[i + 1] == "--")
+            args.erase(args.begin() + std::ptrdiff_t(i) + 1);
+        break;
+    }
+    std::reverse(args.begin(), args.end());
+    return args;
+}
 } // namespace
 
 } // namespace vexlo
@@ -105,7 +125,8 @@ int main(int argc, char** argv) {
             set_verbosity(quiet ? -1 : verbose ? 1 : 0);
             run_after_parse();
         });
-        app.parse(argc, argv); // subcommands run from their callbacks
+        std::vector<std::string> args = parser_arguments(argc, argv, app);
+        app.parse(args); // subcommands run from their callbacks
         if (app.get_subcommands().empty()) print_overview(app, context);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e); // --help, --version

@@ -79,6 +79,9 @@ TEST(VexloExitStatus, EveryCommandExitsWithTheTruth) {
         {"run /bin/false", 1, "exit code 1"},
         {"run /nonexistent/program", 1, "cannot start"},
         {"run", 2, "name the program to run"},
+        {"run -- /bin/sh -c \"echo -- done; exit 3\"", 1, "plain   | -- done"}, // "--" before the program
+        {"--quiet run -- /bin/true", 0, "exit code 0"},
+        {"run --", 2, "name the program to run"},
         {"pinspanel --png /nonexistent/panel.png", 1, "/nonexistent/panel.png: No such file or directory"},
         {"completion bash", 0, "_vexlo"},
         {"completion fish", 2, "fish not in {bash,zsh}"},
