@@ -16,12 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using vexlo_test::CommandRun;
+using vexlo_test::Has;
 using vexlo_test::RunCommand;
 using vexlo_test::Vexlo;
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class VexloBitstreamCheck : public ::testing::Test {
 protected:
@@ -78,18 +75,18 @@ TEST_F(VexloBitstreamCheck, ABadFileNeverCostsAConfiguredDeviceItsDesign) {
     for (const auto& c : cases) {
         const CommandRun run = Vexlo("program '" + c.file + "'" + at);
         EXPECT_EQ(run.status, 1) << c.file << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, c.reason)) << c.file << "\n" << run.output;
-        EXPECT_FALSE(has(run.output, "Downloading via JTAG")) << c.file << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, c.reason)) << c.file << "\n" << run.output;
+        EXPECT_FALSE(Has(run.output, "Downloading via JTAG")) << c.file << "\n" << run.output;
         const CommandRun usercode = Vexlo("--json usercode --cable " + server.address());
-        EXPECT_TRUE(has(usercode.output, "\"usercode\": \"0x600D600D\"")) << c.file << "\n"
+        EXPECT_TRUE(Has(usercode.output, "\"usercode\": \"0x600D600D\"")) << c.file << "\n"
                                                                           << usercode.output;
     }
 
     // --force sends it; the device refuses it and has lost its design, and the command says it failed.
     const CommandRun forced = Vexlo("program --force '" + cases[0].file + "'" + at);
     EXPECT_EQ(forced.status, 1) << forced.output;
-    EXPECT_TRUE(has(forced.output, "Error: Failed To Program Device:")) << forced.output;
-    EXPECT_TRUE(has(Vexlo("state --cable " + server.address()).output, "not configured (state 1)"));
+    EXPECT_TRUE(Has(forced.output, "Error: Failed To Program Device:")) << forced.output;
+    EXPECT_TRUE(Has(Vexlo("state --cable " + server.address()).output, "not configured (state 1)"));
 }
 
 // A configured device and a file name with a typo: the download stage says the file is missing, the
@@ -102,11 +99,11 @@ TEST_F(VexloBitstreamCheck, AForcedDownloadOfAMissingFileFailsEvenWhenTheDeviceS
     const std::string typo = (dir_ / "typo_design.rbf").string();
     const CommandRun text = Vexlo("program --force '" + typo + "'" + at);
     EXPECT_EQ(text.status, 1) << text.output;
-    EXPECT_TRUE(has(text.output, "Download file is missing")) << text.output;
+    EXPECT_TRUE(Has(text.output, "Download file is missing")) << text.output;
     const CommandRun json = Vexlo("--json program --force '" + typo + "'" + at);
     EXPECT_EQ(json.status, 1) << json.output;
-    EXPECT_TRUE(has(json.output, "\"result\": \"Failure\"")) << json.output;
-    EXPECT_TRUE(has(json.output, "\"configured\": true")) << json.output;
+    EXPECT_TRUE(Has(json.output, "\"result\": \"Failure\"")) << json.output;
+    EXPECT_TRUE(Has(json.output, "\"configured\": true")) << json.output;
 }
 
 TEST_F(VexloBitstreamCheck, AnUnreadableFileIsRefusedNamingThePermission) {
@@ -115,27 +112,27 @@ TEST_F(VexloBitstreamCheck, AnUnreadableFileIsRefusedNamingThePermission) {
     ::chmod(file.c_str(), 0);
     const CommandRun run = Vexlo("program --no-progress '" + file + "'");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(has(run.output, "Permission denied")) << run.output;
+    EXPECT_TRUE(Has(run.output, "Permission denied")) << run.output;
 }
 
 TEST_F(VexloBitstreamCheck, InspectShowsWhatTheFileSaysAboutItself) {
     const std::string file = Bitstream("design.rbf", "EP2AGX95EF29C5", "5EC0DE42");
     const CommandRun run = Vexlo("inspect '" + file + "'");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "a bitstream of format version 1")) << run.output;
-    EXPECT_TRUE(has(run.output, "ID code 0x025130DD (EP2AGX95DF25C4 and 29 more variants of the same die)"))
+    EXPECT_TRUE(Has(run.output, "a bitstream of format version 1")) << run.output;
+    EXPECT_TRUE(Has(run.output, "ID code 0x025130DD (EP2AGX95DF25C4 and 29 more variants of the same die)"))
         << run.output;
-    EXPECT_TRUE(has(run.output, "0x5EC0DE42")) << run.output;
-    EXPECT_TRUE(has(run.output, "CRC-32")) << run.output;
+    EXPECT_TRUE(Has(run.output, "0x5EC0DE42")) << run.output;
+    EXPECT_TRUE(Has(run.output, "CRC-32")) << run.output;
 
     const CommandRun json = Vexlo("--json inspect '" + file + "'");
     EXPECT_EQ(json.status, 0) << json.output;
-    EXPECT_TRUE(has(json.output, "\"usercode\": \"0x5EC0DE42\"")) << json.output;
+    EXPECT_TRUE(Has(json.output, "\"usercode\": \"0x5EC0DE42\"")) << json.output;
 
     const std::string cut = Write("cut.rbf", test_support::ReadFile(file).substr(0, 100));
     const CommandRun bad = Vexlo("inspect '" + cut + "'");
     EXPECT_EQ(bad.status, 1) << bad.output;
-    EXPECT_TRUE(has(bad.output, "not a whole bitstream: truncated")) << bad.output;
+    EXPECT_TRUE(Has(bad.output, "not a whole bitstream: truncated")) << bad.output;
 }
 
 } // namespace

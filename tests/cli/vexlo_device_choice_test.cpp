@@ -11,11 +11,8 @@
 namespace {
 
 using vexlo_test::CommandRun;
+using vexlo_test::Has;
 using vexlo_test::Vexlo;
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // Another maker's part sits nearest TDI; the Arria II GX behind it comes in 28 variants of one ID code.
 class VexloDeviceChoice : public ::testing::Test {
@@ -30,8 +27,8 @@ TEST_F(VexloDeviceChoice, PackageFreeOperationsTakeTheFirstVariantOfTheFirstPlug
     for (const char* command : {"state", "usercode", "reset"}) {
         const CommandRun run = Vexlo(std::string(command) + At());
         EXPECT_EQ(run.status, 0) << command << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, "EP2AGX45CU17C4 at chain index 1")) << command << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, "ID code 0x025120DD fits 28 variants; taking EP2AGX45CU17C4"))
+        EXPECT_TRUE(Has(run.output, "EP2AGX45CU17C4 at chain index 1")) << command << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, "ID code 0x025120DD fits 28 variants; taking EP2AGX45CU17C4"))
             << command << "\n"
             << run.output;
     }
@@ -40,28 +37,28 @@ TEST_F(VexloDeviceChoice, PackageFreeOperationsTakeTheFirstVariantOfTheFirstPlug
 TEST_F(VexloDeviceChoice, PinStatesAskForThePackageNamingTheCandidates) {
     const CommandRun ask = Vexlo("pinstates" + At());
     EXPECT_EQ(ask.status, 1) << ask.output;
-    EXPECT_TRUE(has(ask.output, "chain index 1: ID code 0x025120DD fits 28 variants (EP2AGX45CU17C4, "))
+    EXPECT_TRUE(Has(ask.output, "chain index 1: ID code 0x025120DD fits 28 variants (EP2AGX45CU17C4, "))
         << ask.output;
-    EXPECT_TRUE(has(ask.output, "name one with --chain")) << ask.output;
+    EXPECT_TRUE(Has(ask.output, "name one with --chain")) << ask.output;
 
     // A package is enough: its speed grades share every ball.
     const CommandRun named = Vexlo("pinstates" + At() + " --chain ,EP2AGX45DF25");
     EXPECT_EQ(named.status, 0) << named.output;
-    EXPECT_TRUE(has(named.output, "EP2AGX45DF25C4 at chain index 1")) << named.output;
+    EXPECT_TRUE(Has(named.output, "EP2AGX45DF25C4 at chain index 1")) << named.output;
 }
 
 TEST_F(VexloDeviceChoice, AnExplicitIndexStillWins) {
     const CommandRun other = Vexlo("state --index 0" + At());
     EXPECT_EQ(other.status, 1) << other.output;
-    EXPECT_TRUE(has(other.output, "chain index 0 (0x")) << other.output;
-    EXPECT_TRUE(has(other.output, "is not a device of this plug-in")) << other.output;
+    EXPECT_TRUE(Has(other.output, "chain index 0 (0x")) << other.output;
+    EXPECT_TRUE(Has(other.output, "is not a device of this plug-in")) << other.output;
 }
 
 TEST(VexloDeviceChoiceWithout, AChainWithoutADeviceOfThePluginSaysSo) {
     hostjtag_test::JtagsimServer server("XC6SLX9");
     const CommandRun run = Vexlo("state --cable " + server.address());
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(has(run.output, "vexlo: no device of this plug-in on the chain (1 device: 0x")) << run.output;
+    EXPECT_TRUE(Has(run.output, "vexlo: no device of this plug-in on the chain (1 device: 0x")) << run.output;
 }
 
 } // namespace

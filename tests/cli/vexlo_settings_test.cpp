@@ -16,12 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using vexlo_test::CommandRun;
+using vexlo_test::Has;
 using vexlo_test::RunCommand;
 using vexlo_test::Vexlo;
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class VexloSettings : public ::testing::Test {
 protected:
@@ -76,7 +73,7 @@ TEST_F(VexloSettings, TheCommandLineWinsOverASetupOverTheEnvironmentOverTheFile)
     for (const auto& c : cases) {
         const CommandRun run = Vexlo(c.arguments, Home() + c.environment);
         EXPECT_EQ(run.status, c.status) << c.environment << c.arguments << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, c.says)) << c.environment << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, c.says)) << c.environment << c.arguments << "\n" << run.output;
     }
 }
 
@@ -96,7 +93,7 @@ TEST_F(VexloSettings, AFileThatCannotBeReadStopsTheCommandNamingTheLine) {
         WriteConfig(c.text);
         const CommandRun run = Vexlo("state", Home());
         EXPECT_EQ(run.status, 1) << c.text << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, c.says)) << c.text << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, c.says)) << c.text << "\n" << run.output;
     }
 }
 
@@ -122,7 +119,7 @@ TEST_F(VexloSettings, ProgramStateAndPinsOnARemoteChainWithOnlyTheCableInTheEnvi
     for (const auto& s : steps) {
         const CommandRun run = Vexlo(s.arguments, env);
         EXPECT_EQ(run.status, 0) << s.arguments << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, s.says)) << s.arguments << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, s.says)) << s.arguments << "\n" << run.output;
     }
 }
 
@@ -144,13 +141,13 @@ TEST_F(VexloSettings, ShortOptionsAndQuietAndVerbose) {
     for (const auto& c : cases) {
         const CommandRun run = Vexlo(c.arguments, Home());
         EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, c.says)) << c.arguments << "\n" << run.output;
-        EXPECT_FALSE(has(run.output, c.never)) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, c.says)) << c.arguments << "\n" << run.output;
+        EXPECT_FALSE(Has(run.output, c.never)) << c.arguments << "\n" << run.output;
     }
     EXPECT_TRUE(fs::is_regular_file(picture));
     const CommandRun both = Vexlo("-q -v state", Home());
     EXPECT_EQ(both.status, 2) << both.output;
-    EXPECT_TRUE(has(both.output, "excludes")) << both.output;
+    EXPECT_TRUE(Has(both.output, "excludes")) << both.output;
 }
 
 TEST_F(VexloSettings, ToolsSaveWritesIntoTheUsersConfigFolder) {
@@ -160,14 +157,14 @@ TEST_F(VexloSettings, ToolsSaveWritesIntoTheUsersConfigFolder) {
     const std::string saved = (home_ / "vexlo" / "VendorTools.ini").string();
     CommandRun run = Vexlo("tools --save --folder 'Altera=" + bin.string() + "'", Home());
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "settings written to " + saved)) << run.output;
-    EXPECT_TRUE(has(test_support::ReadFile(saved), "[Altera]\nFolder=" + bin.string() + "\n"));
+    EXPECT_TRUE(Has(run.output, "settings written to " + saved)) << run.output;
+    EXPECT_TRUE(Has(test_support::ReadFile(saved), "[Altera]\nFolder=" + bin.string() + "\n"));
 
     // A later run finds the folder there; the environment still wins over it.
     run = Vexlo("tools", Home());
-    EXPECT_TRUE(has(run.output, bin.string() + "  [" + saved + "]")) << run.output;
+    EXPECT_TRUE(Has(run.output, bin.string() + "  [" + saved + "]")) << run.output;
     run = Vexlo("tools", Home() + "VEXLO_TOOLS_ALTERA=/elsewhere ");
-    EXPECT_TRUE(has(run.output, "/elsewhere  [environment VEXLO_TOOLS_ALTERA]")) << run.output;
+    EXPECT_TRUE(Has(run.output, "/elsewhere  [environment VEXLO_TOOLS_ALTERA]")) << run.output;
 }
 
 } // namespace

@@ -16,17 +16,14 @@
 namespace {
 
 using vexlo_test::CommandRun;
+using vexlo_test::Has;
 using vexlo_test::Vexlo;
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 TEST(VexloChain, WithoutOptionsListsTheSimulatedEP2AGX45CU17C4) {
     const CommandRun run = Vexlo("chain");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "    0  0x025120DD  10  not configured  EP2AGX45CU17C4\n")) << run.output;
-    EXPECT_TRUE(has(run.output, "1 device on sim")) << run.output;
+    EXPECT_TRUE(Has(run.output, "    0  0x025120DD  10  not configured  EP2AGX45CU17C4\n")) << run.output;
+    EXPECT_TRUE(Has(run.output, "1 device on sim")) << run.output;
 }
 
 TEST(VexloChain, AMixedChainShowsWhatEachPositionIs) {
@@ -41,7 +38,7 @@ TEST(VexloChain, AMixedChainShowsWhatEachPositionIs) {
           "[\"EP2AGX45CU17C4\"",
           // A device of the plug-in is asked its state even while its variant is not settled.
           "\"EP2AGX45CU17I5N\"], \"state\": \"not configured\", \"state_code\": 1, \"configured\": false}"})
-        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, part)) << part << "\n" << run.output;
 }
 
 // Each device of the plug-in shows whether it holds a configuration: here the served one was started
@@ -57,10 +54,10 @@ TEST(VexloChain, OverRemoteBitbangToJtagsimServe) {
                                         {"--configured", "1:" + rbf});
     const CommandRun run = Vexlo("chain --cable " + server.address() + " --chain ,EP2AGX125EF35C4");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "    0  0x24001093   6  -               (not a device of this plug-in)"))
+    EXPECT_TRUE(Has(run.output, "    0  0x24001093   6  -               (not a device of this plug-in)"))
         << run.output;
-    EXPECT_TRUE(has(run.output, "    1  0x025030DD  10  configured      EP2AGX125EF35C4\n")) << run.output;
-    EXPECT_TRUE(has(run.output,
+    EXPECT_TRUE(Has(run.output, "    1  0x025030DD  10  configured      EP2AGX125EF35C4\n")) << run.output;
+    EXPECT_TRUE(Has(run.output,
                     "    2  0x025120DD  10  not configured  (28 variants share this ID code, e.g. "
                     "EP2AGX45CU17C4; name one with --chain)\n"))
         << run.output;
@@ -82,7 +79,7 @@ TEST(VexloChain, ProblemsAreOneLineAndExitStatusOne) {
     for (const Case& c : cases) {
         const CommandRun run = Vexlo(c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, c.message)) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, c.message)) << c.arguments << "\n" << run.output;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }
 }
@@ -96,7 +93,7 @@ TEST(VexloPinStates, CapturesTheLevelsOfAnUnconfiguredDevice) {
          {"EP2AGX45CU17C4 at chain index 0, 1 capture\n", "A17     IOA17                 1\n",
           "C16     ASDO                  0\n", "A19     GND                   -\n",
           "358 pins: 172 high, 6 low, 0 toggling, 180 without a boundary cell\n"})
-        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, part)) << part << "\n" << run.output;
 }
 
 // End to end over remote_bitbang: program a design into the simulated device, then capture what it
@@ -117,7 +114,7 @@ TEST(VexloPinStates, CapturesWhatAProgrammedDesignDrives) {
                              "{\"pin\": \"A4\", \"name\": \"IOA4\", \"level\": \"high\", \"level_code\": 1}",
                              "{\"pin\": \"A5\", \"name\": \"IOA5\", \"level\": \"high\", \"level_code\": 1}",
                              "{\"pin\": \"A19\", \"name\": \"GND\", \"level\": null, \"level_code\": null}"})
-        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, part)) << part << "\n" << run.output;
     std::remove(rbf.c_str());
 }
 

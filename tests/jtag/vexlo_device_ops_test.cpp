@@ -18,12 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using vexlo_test::CommandRun;
+using vexlo_test::Has;
 using vexlo_test::RunCommand;
 using vexlo_test::Vexlo;
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -55,16 +52,16 @@ TEST_F(VexloDeviceOps, ProgramShowsTheFlowMessagesAndEndsConfigured) {
     const fs::path file = Bitstream("design.rbf", "EP2AGX45CU17C4", "1234ABCD");
     const CommandRun run = Vexlo("program --no-progress '" + file.string() + "'");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "Downloading via JTAG\n")) << run.output;
-    EXPECT_TRUE(has(run.output, "Downloading via JTAG Completed in ")) << run.output;
-    EXPECT_TRUE(has(run.output, " K Bits/Sec\n")) << run.output;
-    EXPECT_TRUE(has(run.output, ": configured (state 2), user code 0x1234ABCD\n")) << run.output;
+    EXPECT_TRUE(Has(run.output, "Downloading via JTAG\n")) << run.output;
+    EXPECT_TRUE(Has(run.output, "Downloading via JTAG Completed in ")) << run.output;
+    EXPECT_TRUE(Has(run.output, " K Bits/Sec\n")) << run.output;
+    EXPECT_TRUE(Has(run.output, ": configured (state 2), user code 0x1234ABCD\n")) << run.output;
     // The rate is the stream's; the whole time beside it holds the fixed waits.
     EXPECT_TRUE(std::regex_search(run.output, std::regex("\n" + std::to_string(fs::file_size(file)) +
                                                          " bytes streamed in [0-9.]+ s at [0-9.]+ "
                                                          "Mbit/s; [0-9.]+ s with reset and start-up\n")))
         << run.output;
-    EXPECT_FALSE(has(run.output, "Error")) << run.output;
+    EXPECT_FALSE(Has(run.output, "Error")) << run.output;
 }
 
 // Under --json the result is one document with the transfer's figures and the states explained.
@@ -76,12 +73,12 @@ TEST_F(VexloDeviceOps, ProgramJsonHasTheTransferAndTheUserCodeReadBack) {
          {"\"result\": \"Success\", \"bytes\": " + std::to_string(fs::file_size(file)) + ", \"seconds\": ",
           std::string("\"usercode\": \"0x1234ABCD\""),
           std::string("\"state\": \"configured\", \"state_code\": 2, \"configured\": true}")})
-        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, part)) << part << "\n" << run.output;
     EXPECT_TRUE(
         std::regex_search(run.output, std::regex("\"streaming_seconds\": [0-9.]+, \"rate_mbit_s\": [0-9.]+")))
         << run.output;
     const CommandRun state = Vexlo("--json state");
-    EXPECT_TRUE(has(state.output, "\"state\": \"not configured\", \"state_code\": 1, \"configured\": false"))
+    EXPECT_TRUE(Has(state.output, "\"state\": \"not configured\", \"state_code\": 1, \"configured\": false"))
         << state.output;
 }
 
@@ -102,8 +99,8 @@ TEST_F(VexloDeviceOps, RefusedBitstreamsEndNotConfiguredWithTheErrorBox) {
     for (const char* name : {"corrupted.rbf", "truncated.rbf", "empty.rbf", "other.rbf"}) {
         const CommandRun run = Vexlo("program --no-progress --force '" + (dir_ / name).string() + "'");
         EXPECT_EQ(run.status, 1) << name << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, "Error: Failed To Program Device:")) << name << "\n" << run.output;
-        EXPECT_TRUE(has(run.output, ": not configured (state 1)\n")) << name << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, "Error: Failed To Program Device:")) << name << "\n" << run.output;
+        EXPECT_TRUE(Has(run.output, ": not configured (state 1)\n")) << name << "\n" << run.output;
     }
 }
 
@@ -112,10 +109,10 @@ TEST_F(VexloDeviceOps, AMissingFileIsReportedByTheDownloadRoutine) {
     const fs::path missing = dir_ / "missing.rbf";
     const CommandRun run = Vexlo("program --no-progress --force '" + missing.string() + "'");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(has(run.output, "Download file is missing. Current filename is : " +
+    EXPECT_TRUE(Has(run.output, "Download file is missing. Current filename is : " +
                                     (dir_ / "missing").string() + ".RBF\n"))
         << run.output;
-    EXPECT_TRUE(has(run.output, "not configured")) << run.output;
+    EXPECT_TRUE(Has(run.output, "not configured")) << run.output;
 }
 
 // Over a server the device remembers what it was given: program, read the state and the user code back,
@@ -128,21 +125,21 @@ TEST_F(VexloDeviceOps, OverRemoteBitbangProgramStateUserCodeAndReset) {
 
     const CommandRun before = Vexlo("state" + at);
     EXPECT_EQ(before.status, 0) << before.output;
-    EXPECT_TRUE(has(before.output, "not configured (state 1)")) << before.output;
+    EXPECT_TRUE(Has(before.output, "not configured (state 1)")) << before.output;
 
     const CommandRun program = Vexlo("program --no-progress '" + file.string() + "'" + at);
     ASSERT_EQ(program.status, 0) << program.output;
-    EXPECT_TRUE(has(program.output, ": configured (state 2), user code 0xCAFE0042\n")) << program.output;
+    EXPECT_TRUE(Has(program.output, ": configured (state 2), user code 0xCAFE0042\n")) << program.output;
 
     const CommandRun state = Vexlo("state" + at);
-    EXPECT_TRUE(has(state.output, ": configured (state 2)\n")) << state.output;
+    EXPECT_TRUE(Has(state.output, ": configured (state 2)\n")) << state.output;
     const CommandRun usercode = Vexlo("--json usercode" + at);
-    EXPECT_TRUE(has(usercode.output, "\"usercode\": \"0xCAFE0042\"")) << usercode.output;
+    EXPECT_TRUE(Has(usercode.output, "\"usercode\": \"0xCAFE0042\"")) << usercode.output;
 
     const CommandRun reset = Vexlo("reset" + at);
     EXPECT_EQ(reset.status, 0) << reset.output;
     const CommandRun after = Vexlo("state" + at);
-    EXPECT_TRUE(has(after.output, "not configured (state 1)")) << after.output;
+    EXPECT_TRUE(Has(after.output, "not configured (state 1)")) << after.output;
 }
 
 TEST_F(VexloDeviceOps, ProgramRefusesWhatIsNotARawBitstream) {
@@ -150,7 +147,7 @@ TEST_F(VexloDeviceOps, ProgramRefusesWhatIsNotARawBitstream) {
     WriteAll(file, "x");
     const CommandRun run = Vexlo("program '" + file.string() + "'");
     EXPECT_NE(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "raw bitstream files (.rbf)")) << run.output;
+    EXPECT_TRUE(Has(run.output, "raw bitstream files (.rbf)")) << run.output;
 }
 
 } // namespace

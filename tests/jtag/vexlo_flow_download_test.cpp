@@ -17,12 +17,9 @@ namespace fs = std::filesystem;
 
 using vexlo_test::CommandRun;
 using vexlo_test::Count;
+using vexlo_test::Has;
 using vexlo_test::RunCommand;
 using vexlo_test::Vexlo;
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // The part of the output from the n-th occurrence of `marker` (0 first) to the next one.
 std::string section(const std::string& text, const std::string& marker, size_t n) {
@@ -59,30 +56,30 @@ TEST_F(VexloFlowDownload, UpToDateRulesShowAcrossRequestsAndBaseSwitches) {
               base("b") + " --request run-if-out-of-date");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string first = section(run.output, "\nRun: ", 0);
-    EXPECT_TRUE(has(first, "Run: Success")) << run.output;
-    EXPECT_TRUE(has(first, "Downloading via JTAG Completed in ")) << run.output;
-    EXPECT_TRUE(has(first, "[UpToDate]")) << run.output;
-    EXPECT_TRUE(has(first, "at chain index 0: configured (state 2)")) << run.output;
+    EXPECT_TRUE(Has(first, "Run: Success")) << run.output;
+    EXPECT_TRUE(Has(first, "Downloading via JTAG Completed in ")) << run.output;
+    EXPECT_TRUE(Has(first, "[UpToDate]")) << run.output;
+    EXPECT_TRUE(Has(first, "at chain index 0: configured (state 2)")) << run.output;
 
     // The same file again: up to date, nothing downloaded.
     const std::string second = section(run.output, "\nRunIfOutOfDate: ", 0);
-    EXPECT_FALSE(has(second, "Downloading via JTAG")) << run.output;
-    EXPECT_TRUE(has(second, "[UpToDate]")) << run.output;
+    EXPECT_FALSE(Has(second, "Downloading via JTAG")) << run.output;
+    EXPECT_TRUE(Has(second, "[UpToDate]")) << run.output;
 
     // Another design: the configured device no longer counts as the stage's output.
     const std::string switched = section(run.output, "\nBase path now ", 0);
-    EXPECT_TRUE(has(switched, "[Missing]")) << run.output;
+    EXPECT_TRUE(Has(switched, "[Missing]")) << run.output;
     const std::string third = section(run.output, "\nRunIfOutOfDate: ", 1);
-    EXPECT_TRUE(has(third, "Downloading via JTAG Completed in ")) << run.output;
-    EXPECT_TRUE(has(third, "configured (state 2)")) << run.output;
+    EXPECT_TRUE(Has(third, "Downloading via JTAG Completed in ")) << run.output;
+    EXPECT_TRUE(Has(third, "configured (state 2)")) << run.output;
 }
 
 TEST_F(VexloFlowDownload, MissingFileFailsWithTheRoutinesMessageAndExitStatus) {
     const CommandRun run = Vexlo("flow EP2AGX45CU17C4 --download" + base("absent") + " --request run");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(has(run.output, "Run: Failure")) << run.output;
-    EXPECT_TRUE(has(run.output, "Download file is missing.")) << run.output;
-    EXPECT_TRUE(has(run.output, "not configured (state 1)")) << run.output;
+    EXPECT_TRUE(Has(run.output, "Run: Failure")) << run.output;
+    EXPECT_TRUE(Has(run.output, "Download file is missing.")) << run.output;
+    EXPECT_TRUE(Has(run.output, "not configured (state 1)")) << run.output;
 }
 
 // Under --json the same run is one document: the flow before, each step with its result, messages and
@@ -103,23 +100,23 @@ TEST_F(VexloFlowDownload, JsonGivesEachStepAndTheFailure) {
              "\"text\": \"Download file is missing.",
              "\"succeeded\": false}\n",
          })
-        EXPECT_TRUE(has(run.output, part)) << part << "\n" << run.output;
-    EXPECT_FALSE(has(run.output, "\nRun: ")) << run.output; // no text report beside it
+        EXPECT_TRUE(Has(run.output, part)) << part << "\n" << run.output;
+    EXPECT_FALSE(Has(run.output, "\nRun: ")) << run.output; // no text report beside it
 
     const CommandRun build = Vexlo("--json flow 0");
     EXPECT_EQ(build.status, 0) << build.output;
-    EXPECT_TRUE(has(build.output, "{\"name\": \"Map Design\", \"caption\": \"&Map Design\", \"state\": "
+    EXPECT_TRUE(Has(build.output, "{\"name\": \"Map Design\", \"caption\": \"&Map Design\", \"state\": "
                                   "\"Missing\", \"last_result\": \"DidNotRun\", \"dependencies\": "
                                   "[\"Translate Design\"], \"children\": []}"))
         << build.output;
-    EXPECT_TRUE(has(build.output, "\"chain_index\": null")) << build.output;
+    EXPECT_TRUE(Has(build.output, "\"chain_index\": null")) << build.output;
 }
 
 TEST_F(VexloFlowDownload, ChainDeviceOfAnotherVariantIsNamedNotUsed) {
     const CommandRun run =
         Vexlo("flow EP2AGX45CU17C4 --download --chain EP2AGX95EF29C5" + base("a") + " --request run");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(has(run.output, "holds EP2AGX95EF29C5, not EP2AGX45CU17C4")) << run.output;
+    EXPECT_TRUE(Has(run.output, "holds EP2AGX95EF29C5, not EP2AGX45CU17C4")) << run.output;
     EXPECT_EQ(Count(run.output, "\n"), 1u) << run.output;
 }
 
@@ -128,17 +125,17 @@ TEST_F(VexloFlowDownload, ProgramsTheServedDeviceWhichStaysConfigured) {
     const std::string at = " --cable " + server.address() + " --chain ,EP2AGX45CU17C4 --index 1";
     const CommandRun flow = Vexlo("flow EP2AGX45CU17C4 --download" + at + base("b") + " --request run");
     ASSERT_EQ(flow.status, 0) << flow.output;
-    EXPECT_TRUE(has(flow.output, "EP2AGX45CU17C4 at chain index 1: configured (state 2)")) << flow.output;
+    EXPECT_TRUE(Has(flow.output, "EP2AGX45CU17C4 at chain index 1: configured (state 2)")) << flow.output;
 
     const CommandRun usercode = Vexlo("usercode" + at);
     EXPECT_EQ(usercode.status, 0) << usercode.output;
-    EXPECT_TRUE(has(usercode.output, "BBBB0002")) << usercode.output;
+    EXPECT_TRUE(Has(usercode.output, "BBBB0002")) << usercode.output;
 
     // A new vexlo, a configured device and no download by this stage yet: up to date.
     const CommandRun again =
         Vexlo("flow EP2AGX45CU17C4 --download" + at + base("a") + " --request run-if-out-of-date");
     EXPECT_EQ(again.status, 0) << again.output;
-    EXPECT_FALSE(has(again.output, "Downloading via JTAG")) << again.output;
+    EXPECT_FALSE(Has(again.output, "Downloading via JTAG")) << again.output;
 }
 
 } // namespace

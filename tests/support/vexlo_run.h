@@ -33,6 +33,11 @@ inline CommandRun Vexlo(const std::string& arguments, const std::string& environ
                       TARSEN_PLUGIN_PATH + "' " + arguments);
 }
 
+// Whether `text` holds `part`.
+inline bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
 // How often `what` occurs in `text`.
 inline size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;

@@ -18,13 +18,10 @@
 
 namespace fs = std::filesystem;
 using vexlo_test::CommandRun;
+using vexlo_test::Has;
 using vexlo_test::Vexlo;
 
 namespace {
-
-bool has(const std::string& text, const std::string& what) {
-    return text.find(what) != std::string::npos;
-}
 
 fs::path TempDir(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / fmt::format("viewer_{}_{}", name, getpid());
@@ -38,7 +35,7 @@ TEST(VexloViewer, PictureOfTheRackWithTheLampsOfAnUnconfiguredDevice) {
     const std::string png = (dir / "rack.png").string();
     const CommandRun run = Vexlo("viewer --png '" + png + "' --after 1.2");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(has(run.output, "strip 1: EP2AGX45CU17C4 at chain index 0: lamps Reset on, Programmed off"))
+    EXPECT_TRUE(Has(run.output, "strip 1: EP2AGX45CU17C4 at chain index 0: lamps Reset on, Programmed off"))
         << run.output;
     const QImage image(QString::fromStdString(png));
     ASSERT_FALSE(image.isNull());
@@ -69,11 +66,11 @@ TEST(VexloViewer, ButtonsCarryOutTheirCommandsForReal) {
                   (dir / "a.png").string() + "' --after 0",
               tools);
     ASSERT_EQ(compile.status, 0) << compile.output;
-    EXPECT_TRUE(has(compile.output, "output: Build of " + project + " for EP2AGX45CU17C4: Success"))
+    EXPECT_TRUE(Has(compile.output, "output: Build of " + project + " for EP2AGX45CU17C4: Success"))
         << compile.output;
-    EXPECT_TRUE(has(compile.output, "output: Download to EP2AGX45CU17C4 at chain index 0: Success"))
+    EXPECT_TRUE(Has(compile.output, "output: Download to EP2AGX45CU17C4 at chain index 0: Success"))
         << compile.output;
-    EXPECT_TRUE(has(compile.output, "lamps Reset off, Programmed on")) << compile.output;
+    EXPECT_TRUE(Has(compile.output, "lamps Reset off, Programmed on")) << compile.output;
     ASSERT_TRUE(fs::exists(dir / "blinky.rbf"));
 
     struct Case {
@@ -99,8 +96,8 @@ TEST(VexloViewer, ButtonsCarryOutTheirCommandsForReal) {
         const CommandRun run =
             Vexlo("viewer " + c.arguments + " --png '" + (dir / "b.png").string() + "' --after 0");
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_TRUE(has(run.output, "output: " + c.said)) << run.output;
-        EXPECT_TRUE(has(run.output, "strip 1: EP2AGX45CU17C4 at chain index 0: lamps " + c.lamps))
+        EXPECT_TRUE(Has(run.output, "output: " + c.said)) << run.output;
+        EXPECT_TRUE(Has(run.output, "strip 1: EP2AGX45CU17C4 at chain index 0: lamps " + c.lamps))
             << run.output;
     }
     fs::remove_all(dir);
@@ -131,21 +128,21 @@ TEST(VexloViewer, TheViewerPanelButtonDocksThePinsPanelUnderTheStrip) {
 
     const CommandRun only = Vexlo("viewer --panel-only --png '" + panel + "' --after 0");
     ASSERT_EQ(only.status, 0) << only.output;
-    EXPECT_TRUE(has(only.output, "picture of the pins panel: " + panel)) << only.output;
+    EXPECT_TRUE(Has(only.output, "picture of the pins panel: " + panel)) << only.output;
     const QImage alone(QString::fromStdString(panel));
     ASSERT_FALSE(alone.isNull());
     EXPECT_LT(alone.height(), with.height()) << "just the panel, not the window";
 
     const CommandRun no_file = Vexlo("viewer --panel-only");
     EXPECT_EQ(no_file.status, 2) << no_file.output;
-    EXPECT_TRUE(has(no_file.output, "--panel-only draws the pins panel; give --png FILE")) << no_file.output;
+    EXPECT_TRUE(Has(no_file.output, "--panel-only draws the pins panel; give --png FILE")) << no_file.output;
     fs::remove_all(dir);
 }
 
 TEST(VexloViewer, UnknownButtonIsAUsageError) {
     const CommandRun run = Vexlo("viewer --press Explode --png /dev/null --after 0");
     EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_TRUE(has(run.output, "--press Explode: no button \"Explode\"")) << run.output;
+    EXPECT_TRUE(Has(run.output, "--press Explode: no button \"Explode\"")) << run.output;
 }
 
 // `vexlo viewer --watch` in the background, its lines read as they come.
@@ -169,7 +166,7 @@ public:
         std::array<char, 1024> line{};
         while (pipe_ && std::fgets(line.data(), int(line.size()), pipe_)) {
             seen_ += line.data();
-            if (has(line.data(), what)) return true;
+            if (Has(line.data(), what)) return true;
         }
         return false;
     }
