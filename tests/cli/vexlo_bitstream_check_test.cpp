@@ -1,6 +1,7 @@
 // `vexlo program` reads the file before the device is touched: a file the device would refuse never
 // costs it the configuration it has, unless --force says so; `vexlo inspect` shows what the file says.
 #include "../support/read_file.h"
+#include "../support/temp_folder.h"
 #include "../support/vexlo_run.h"
 #include "jtagsim_process.h"
 
@@ -22,21 +23,9 @@ using vexlo_test::Vexlo;
 
 class VexloBitstreamCheck : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vexlo_check_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-
     std::string Bitstream(const std::string& name, const std::string& device, const std::string& usercode) {
         const fs::path out = dir_ / name;
-        const CommandRun run =
-            RunCommand(std::string(TARSEN_BUILD_DIR) + "/jtagsim bitstream --device " + device +
-                       " --usercode " + usercode + " --out '" + out.string() + "'");
+        const CommandRun run = vexlo_test::WriteBitstream(out.string(), device, usercode);
         EXPECT_EQ(run.status, 0) << run.output;
         return out.string();
     }
@@ -45,7 +34,8 @@ protected:
         return (dir_ / name).string();
     }
 
-    fs::path dir_;
+    testing_support::TempFolder folder_;
+    fs::path dir_ = folder_.path();
 };
 
 // The device is configured with a good design first; each bad file is refused with its reason, and the

@@ -2,6 +2,7 @@
 // environment (VEXLO_CABLE, VEXLO_CHAIN) or the person's vexlo.ini, strongest first; short options and
 // -v/-q work with every command; `vexlo tools --save` keeps its folders in the person's config folder.
 #include "../support/read_file.h"
+#include "../support/temp_folder.h"
 #include "../support/vexlo_run.h"
 #include "jtagsim_process.h"
 
@@ -22,17 +23,13 @@ using vexlo_test::Vexlo;
 
 class VexloSettings : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home_ = fs::temp_directory_path() / ("vexlo_settings_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(home_ / "vexlo");
-    }
-    void TearDown() override { fs::remove_all(home_); }
+    void SetUp() override { fs::create_directories(home_ / "vexlo"); }
 
     void WriteConfig(const std::string& text) { std::ofstream(home_ / "vexlo" / "vexlo.ini") << text; }
     std::string Home() const { return "XDG_CONFIG_HOME='" + home_.string() + "' "; }
 
-    fs::path home_;
+    testing_support::TempFolder folder_;
+    fs::path home_ = folder_.path();
 };
 
 // Remote cables on ports where nothing listens: the error names the port, so it tells which source won.

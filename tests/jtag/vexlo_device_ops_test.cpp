@@ -2,6 +2,7 @@
 // in-process simulated chain and over remote_bitbang to `jtagsim serve`, where the device keeps its
 // configuration from one command to the next.
 #include "../support/read_file.h"
+#include "../support/temp_folder.h"
 #include "../support/vexlo_run.h"
 #include "jtagsim_process.h"
 
@@ -28,24 +29,16 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
 
 class VexloDeviceOps : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vexlo_devops_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // A bitstream the simulated device of DEVICE accepts, with a user code and a small design.
     fs::path Bitstream(const std::string& name, const std::string& device, const std::string& usercode) {
         const fs::path out = dir_ / name;
-        const CommandRun run =
-            RunCommand(std::string(TARSEN_BUILD_DIR) + "/jtagsim bitstream --device " + device +
-                       " --usercode " + usercode + " --out '" + out.string() + "'");
+        const CommandRun run = vexlo_test::WriteBitstream(out.string(), device, usercode);
         EXPECT_EQ(run.status, 0) << run.output;
         return out;
     }
 
-    fs::path dir_;
+    testing_support::TempFolder folder_;
+    fs::path dir_ = folder_.path();
 };
 
 TEST_F(VexloDeviceOps, ProgramShowsTheFlowMessagesAndEndsConfigured) {

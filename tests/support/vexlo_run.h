@@ -33,6 +33,14 @@ inline CommandRun Vexlo(const std::string& arguments, const std::string& environ
                       TARSEN_PLUGIN_PATH + "' " + arguments);
 }
 
+// A bitstream the simulated DEVICE accepts (a small design and USERCODE), written to OUT by the built
+// jtagsim.
+inline CommandRun WriteBitstream(const std::string& out, const std::string& device,
+                                 const std::string& usercode) {
+    return RunCommand(std::string(TARSEN_BUILD_DIR) + "/jtagsim bitstream --device " + device +
+                      " --usercode " + usercode + " --out '" + out + "'");
+}
+
 // Whether `text` holds `part`.
 inline bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -3,6 +3,7 @@
 // lists. Each fixture points the host kit at its own folders and restores a fresh host afterwards.
 #pragma once
 
+#include "../support/temp_folder.h"
 #include "hostkit/host.h"
 #include "hostkit/vendor_tools.h"
 
@@ -14,26 +15,6 @@
 namespace testing_support {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vexlo-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-    std::string str() const { return path_.string() + "/"; }
-
-private:
-    fs::path path_;
-};
 
 inline void write_file(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
