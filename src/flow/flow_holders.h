@@ -6,7 +6,7 @@
 // internal and custom-event holders share the object of the IProcessFlow they were made from.
 #pragma once
 
-#include "flow/flow_types.h"
+#include "host/flow_types.h"
 #include "host/host_object.h"
 
 #include <string>

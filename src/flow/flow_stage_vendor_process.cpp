@@ -154,6 +154,33 @@ std::string TFlowStage_VendorProcess::ReportPath(int32_t Index) {
 
 // ---- options
 
+namespace {
+
+// The vendor tool stage as the dialog sees it.
+class TVendorStageView : public IFPGAOptionsStage {
+public:
+    explicit TVendorStageView(TFlowStage_VendorProcess& stage) : FStage(stage) {}
+    std::string StageName() const override { return FStage.StageName(); }
+    std::string DeviceName() const override {
+        const ITarsenDriver driver = FStage.StageDriver();
+        return driver.Assigned() ? driver.GetDeviceName() : "";
+    }
+    std::string GetVendorToolVersion() const override { return FStage.StageToolVersion(); }
+    bool BuildCommandLines(TStringList* Cmd, TStringList* Scr, bool& ReadOnly, bool ReplaceMacros) override {
+        return FStage.BuildCommandLines(Cmd, Scr, ReadOnly, ReplaceMacros);
+    }
+
+private:
+    TFlowStage_VendorProcess& FStage;
+};
+
+} // namespace
+
+bool ShowFPGAOptionsDialog(TFPGAOptions& options, TFlowStage_VendorProcess& stage) {
+    TVendorStageView view(stage);
+    return ShowFPGAOptionsForm(options, view);
+}
+
 bool TFlowStage_VendorProcess::CanEditProperties() {
     return Options->GetOptionCount() > 0;
 }
@@ -185,7 +212,7 @@ void TFlowStage_VendorProcess::LoadDefaultOptions() {
     const std::string name = DefaultOptionsFileName();
     if (name.empty()) return;
     const std::string pluginFolder =
-        platform::ModuleFolderOf(reinterpret_cast<const void*>(&ShowFPGAOptionsDialog));
+        platform::ModuleFolderOf(reinterpret_cast<const void*>(&ShowFPGAOptionsForm));
     for (const std::string& folder : {pluginFolder, platform::HostSystemFolder()}) {
         const std::string file = platform::ResolveFileIgnoringCase(folder + name);
         if (!file.empty()) {

@@ -81,4 +81,10 @@ protected:
 // double quote, is left whole.
 std::string SplitToolPathArguments(const std::string& ToolPath, std::string& Parameters);
 
+// The FPGA options dialog on a stage's option set (what EditProperties shows): true when the user pressed
+// OK, which has written the values, the advanced mode and the custom texts back into the set. Cancel
+// changes no value. Raises std::runtime_error when the forms library cannot be loaded or no window can be
+// shown.
+bool ShowFPGAOptionsDialog(TFPGAOptions& options, TFlowStage_VendorProcess& stage);
+
 } // namespace tarsen

@@ -2,7 +2,7 @@
 // the state of its device; the transfer is timed and reported in the message panel and the output view.
 #pragma once
 
-#include "flow/flow_types.h"
+#include "host/flow_types.h"
 #include "jtag/jtag_holders.h"
 
 #include <string>

@@ -1,6 +1,5 @@
 #include "options/fpga_options_dialog.h"
 
-#include "flow/flow_stage_vendor_process.h"
 #include "host/client.h"
 #include "platform/files.h"
 #include "platform/host_services.h"
@@ -11,24 +10,6 @@
 namespace tarsen {
 
 namespace {
-
-// The vendor tool stage as the dialog sees it.
-class TVendorStageView : public IFPGAOptionsStage {
-public:
-    explicit TVendorStageView(TFlowStage_VendorProcess& stage) : FStage(stage) {}
-    std::string StageName() const override { return FStage.StageName(); }
-    std::string DeviceName() const override {
-        const ITarsenDriver driver = FStage.StageDriver();
-        return driver.Assigned() ? driver.GetDeviceName() : "";
-    }
-    std::string GetVendorToolVersion() const override { return FStage.StageToolVersion(); }
-    bool BuildCommandLines(TStringList* Cmd, TStringList* Scr, bool& ReadOnly, bool ReplaceMacros) override {
-        return FStage.BuildCommandLines(Cmd, Scr, ReadOnly, ReplaceMacros);
-    }
-
-private:
-    TFlowStage_VendorProcess& FStage;
-};
 
 // The host's main window, which the dialog is centred on; 0 when unknown.
 long long OwnerWindowNow() {
@@ -52,11 +33,6 @@ void* FormsLibrary() {
         return handle;
     }();
     return library;
-}
-
-bool ShowFPGAOptionsDialog(TFPGAOptions& options, TFlowStage_VendorProcess& stage) {
-    TVendorStageView view(stage);
-    return ShowFPGAOptionsForm(options, view);
 }
 
 bool ShowFPGAOptionsForm(TFPGAOptions& options, IFPGAOptionsStage& stage) {

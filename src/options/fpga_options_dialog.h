@@ -10,13 +10,9 @@
 
 namespace tarsen {
 
-class TFlowStage_VendorProcess;
-
-// Shows the dialog modally on the option set; true when the user pressed OK, which has written the
-// values, the advanced mode and the custom texts back into the set. Cancel changes no value. Raises
+// Shows the dialog modally on the option set of a stage; true when the user pressed OK, which has written
+// the values, the advanced mode and the custom texts back into the set. Cancel changes no value. Raises
 // std::runtime_error when the forms library cannot be loaded or no window can be shown.
-bool ShowFPGAOptionsDialog(TFPGAOptions& options, TFlowStage_VendorProcess& stage);
-// The same for any stage the dialog can see through IFPGAOptionsStage.
 bool ShowFPGAOptionsForm(TFPGAOptions& options, IFPGAOptionsStage& stage);
 
 // The companion library's file name and its entry point (C linkage), with its results.
