@@ -3,6 +3,7 @@
 // choose and download), and the lamps following a device that another program resets and programs over
 // remote_bitbang, or that disappears and comes back.
 #include "jtagsim_process.h"
+#include "temp_folder.h"
 #include "vexlo_run.h"
 
 #include <QImage>
@@ -23,15 +24,9 @@ using vexlo_test::Vexlo;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / fmt::format("viewer_{}_{}", name, getpid());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 TEST(VexloViewer, PictureOfTheRackWithTheLampsOfAnUnconfiguredDevice) {
-    const fs::path dir = TempDir("png");
+    const testing_support::TempFolder folder;
+    const fs::path dir = folder.path();
     const std::string png = (dir / "rack.png").string();
     const CommandRun run = Vexlo("viewer --png '" + png + "' --after 1.2");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -50,11 +45,11 @@ TEST(VexloViewer, PictureOfTheRackWithTheLampsOfAnUnconfiguredDevice) {
         }
     EXPECT_GT(dark, 1000);
     EXPECT_GT(light, 100);
-    fs::remove_all(dir);
 }
 
 TEST(VexloViewer, ButtonsCarryOutTheirCommandsForReal) {
-    const fs::path dir = TempDir("buttons");
+    const testing_support::TempFolder folder;
+    const fs::path dir = folder.path();
     fs::copy(fs::path(TARSEN_SOURCE_DIR) / "examples" / "blinky", dir, fs::copy_options::recursive);
     const std::string project = (dir / "blinky.PrjFpg").string();
     const std::string tools =
@@ -100,7 +95,6 @@ TEST(VexloViewer, ButtonsCarryOutTheirCommandsForReal) {
         EXPECT_TRUE(Has(run.output, "strip 1: EP2AGX45CU17C4 at chain index 0: lamps " + c.lamps))
             << run.output;
     }
-    fs::remove_all(dir);
 }
 
 // Light pixels in the band of the window under the strip: the rack's background there is dark, the
@@ -114,7 +108,8 @@ int LightUnderTheStrip(const QImage& image) {
 }
 
 TEST(VexloViewer, TheViewerPanelButtonDocksThePinsPanelUnderTheStrip) {
-    const fs::path dir = TempDir("panel");
+    const testing_support::TempFolder folder;
+    const fs::path dir = folder.path();
     const std::string rack = (dir / "rack.png").string(), docked = (dir / "docked.png").string(),
                       panel = (dir / "panel.png").string();
     ASSERT_EQ(Vexlo("viewer --png '" + rack + "' --after 0").status, 0);
@@ -136,7 +131,6 @@ TEST(VexloViewer, TheViewerPanelButtonDocksThePinsPanelUnderTheStrip) {
     const CommandRun no_file = Vexlo("viewer --panel-only");
     EXPECT_EQ(no_file.status, 2) << no_file.output;
     EXPECT_TRUE(Has(no_file.output, "--panel-only draws the pins panel; give --png FILE")) << no_file.output;
-    fs::remove_all(dir);
 }
 
 TEST(VexloViewer, UnknownButtonIsAUsageError) {
@@ -183,7 +177,8 @@ const char* kProgrammed = "strip 1: EP2AGX45CU17C4 at chain index 0: lamps Reset
 const char* kDark = "strip 1: EP2AGX45CU17C4 at chain index 0: lamps Reset off, Programmed off";
 
 TEST(VexloViewer, LampsFollowADeviceThatAnotherProgramResetsAndPrograms) {
-    const fs::path dir = TempDir("remote");
+    const testing_support::TempFolder folder;
+    const fs::path dir = folder.path();
     const std::string rbf = (dir / "design.rbf").string();
     ASSERT_EQ(vexlo_test::RunCommand(std::string(TARSEN_BUILD_DIR) +
                                      "/jtagsim bitstream --device EP2AGX45CU17C4 --out '" + rbf + "'")
