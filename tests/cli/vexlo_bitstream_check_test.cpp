@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using vexlo_test::CommandRun;
 using vexlo_test::Has;
-using vexlo_test::RunCommand;
 using vexlo_test::Vexlo;
 
 class VexloBitstreamCheck : public ::testing::Test {

@@ -11,14 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using vexlo_test::CommandRun;
 using vexlo_test::Has;
-using vexlo_test::RunCommand;
 using vexlo_test::Vexlo;
 
 class VexloSettings : public ::testing::Test {
@@ -99,11 +97,7 @@ TEST_F(VexloSettings, AFileThatCannotBeReadStopsTheCommandNamingTheLine) {
 TEST_F(VexloSettings, ProgramStateAndPinsOnARemoteChainWithOnlyTheCableInTheEnvironment) {
     hostjtag_test::JtagsimServer server("XC6SLX9,EP2AGX45CU17C4");
     const fs::path file = home_ / "design.rbf";
-    ASSERT_EQ(RunCommand(std::string(TARSEN_BUILD_DIR) +
-                         "/jtagsim bitstream --device EP2AGX45CU17C4 --usercode 0BE4C401 --out '" +
-                         file.string() + "'")
-                  .status,
-              0);
+    ASSERT_EQ(vexlo_test::WriteBitstream(file.string(), "EP2AGX45CU17C4", "0BE4C401").status, 0);
     const std::string env = Home() + "VEXLO_CABLE=" + server.address() + " VEXLO_CHAIN=XC6SLX9,EP2AGX45CU17 ";
     const struct {
         std::string arguments, says;

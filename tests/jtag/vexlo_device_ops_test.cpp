@@ -12,7 +12,6 @@
 #include <fstream>
 #include <regex>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -20,7 +19,6 @@ namespace fs = std::filesystem;
 
 using vexlo_test::CommandRun;
 using vexlo_test::Has;
-using vexlo_test::RunCommand;
 using vexlo_test::Vexlo;
 
 void WriteAll(const fs::path& path, const std::string& bytes) {

@@ -180,10 +180,7 @@ TEST(VexloViewer, LampsFollowADeviceThatAnotherProgramResetsAndPrograms) {
     const testing_support::TempFolder folder;
     const fs::path dir = folder.path();
     const std::string rbf = (dir / "design.rbf").string();
-    ASSERT_EQ(vexlo_test::RunCommand(std::string(TARSEN_BUILD_DIR) +
-                                     "/jtagsim bitstream --device EP2AGX45CU17C4 --out '" + rbf + "'")
-                  .status,
-              0);
+    ASSERT_EQ(vexlo_test::WriteBitstream(rbf, "EP2AGX45CU17C4", "FFFFFFFF").status, 0);
     hostjtag_test::JtagsimServer server("EP2AGX45CU17C4");
     WatchingViewer viewer("--cable " + server.address() + " --run 120");
     ASSERT_TRUE(viewer.wait_for(kReset)) << viewer.seen();
