@@ -197,21 +197,32 @@ bool TFPGAOptions::GetLines(bool IsCmd, TStringList& Strings, const std::string&
     std::vector<char> candidate(macros.size());
     size_t total = TotalSize(Strings);
     const size_t budget = total + kMaxExpandedLinesSize;
+    size_t scanned = 0;
+    const auto scan = [&scanned](const std::string& line) {
+        scanned += line.size();
+        if (scanned > kMaxMacroScanSize)
+            throw std::runtime_error("option macros need more than " + std::to_string(kMaxMacroScanSize) +
+                                     " bytes of lines scanned to expand (option values refer to each other)");
+    };
     for (int pass = 0; pass < 16; ++pass) {
         bool changed = false;
         for (std::string& line : Strings) {
+            scan(line);
             if (!index.Mark(line, candidate)) continue;
             const size_t before = line.size();
             try {
                 for (size_t i = 0; i < macros.size(); ++i) {
                     if (!candidate[i]) continue;
                     const size_t room = budget - (total - before);
+                    scan(line);
+                    scan(line);
                     bool replaced =
                         ReplaceAllIgnoringCase(line, macros[i].ValuePattern, macros[i].ValueText, room);
                     replaced |= ReplaceAllIgnoringCase(line, macros[i].LinePattern, macros[i].LineText, room);
                     if (!replaced) continue;
                     changed = true;
                     // New text may hold macros of the options after this one.
+                    scan(line);
                     if (!index.Mark(line, candidate)) break;
                 }
             } catch (const std::length_error&) {

@@ -86,5 +86,9 @@ std::string DecodeStoredText(const std::string& text);
 // Macro expansion stops with an error when it would grow the lines by more than this many bytes (a
 // value that refers to itself more than once doubles the text on every pass).
 constexpr size_t kMaxExpandedLinesSize = 4u << 20;
+// ... and when it would scan more than this many bytes of lines: many options whose values refer to each
+// other can keep every pass busy with every option over megabytes of text without growing past the bound
+// above (a ring of a thousand such options took 20 s).
+constexpr size_t kMaxMacroScanSize = 64 * kMaxExpandedLinesSize;
 
 } // namespace tarsen

@@ -126,6 +126,28 @@ TEST_F(GetLines, RunawayExpansionIsAnErrorNotAnExhaustedMachine) {
     EXPECT_THROW(set->GetLines(true, lines, "", ""), std::runtime_error);
 }
 
+TEST_F(GetLines, OptionsReferringToEachOtherInARingAreAnErrorNotSecondsOfWork) {
+    // Each option's value adds a letter and names the next; the head names them all. The text grows
+    // slowly (16 passes stay under the size bound), so only the work done stops it.
+    const int count = 200;
+    std::string xml = "<o><command pos='head'>";
+    for (int i = 0; i < count; ++i)
+        xml += "$F" + std::to_string(i) + ".Value ";
+    xml += "</command><section Id='S'>";
+    for (int i = 0; i < count; ++i)
+        xml += "<option id='O" + std::to_string(i) + "'><kind>string</kind><valueonly/><flag>F" +
+               std::to_string(i) + "</flag><default_value>x$F" + std::to_string((i + 1) % count) +
+               ".Value</default_value></option>";
+    auto set = options_from(xml + "</section></o>");
+    TStringList lines;
+    try {
+        set->GetLines(true, lines, "", "");
+        ADD_FAILURE() << "expanded to " << lines.size() << " lines";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("refer to each other"), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(GetLines, CommentsAreCutAndEmptyLinesDropped) {
     auto set = options_from(R"(<o><comment>//</comment><command pos="head">
    keep   this   
