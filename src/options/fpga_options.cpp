@@ -198,8 +198,9 @@ bool TFPGAOptions::GetLines(bool IsCmd, TStringList& Strings, const std::string&
     size_t total = TotalSize(Strings);
     const size_t budget = total + kMaxExpandedLinesSize;
     size_t scanned = 0;
-    const auto scan = [&scanned](const std::string& line) {
-        scanned += line.size();
+    // Counts the bytes a step reads of a line (a replacement reads it once per pattern).
+    const auto scan = [&scanned](size_t bytes) {
+        scanned += bytes;
         if (scanned > kMaxMacroScanSize)
             throw std::runtime_error("option macros need more than " + std::to_string(kMaxMacroScanSize) +
                                      " bytes of lines scanned to expand (option values refer to each other)");
@@ -207,22 +208,21 @@ bool TFPGAOptions::GetLines(bool IsCmd, TStringList& Strings, const std::string&
     for (int pass = 0; pass < 16; ++pass) {
         bool changed = false;
         for (std::string& line : Strings) {
-            scan(line);
+            scan(line.size());
             if (!index.Mark(line, candidate)) continue;
             const size_t before = line.size();
             try {
                 for (size_t i = 0; i < macros.size(); ++i) {
                     if (!candidate[i]) continue;
                     const size_t room = budget - (total - before);
-                    scan(line);
-                    scan(line);
+                    scan(2 * line.size());
                     bool replaced =
                         ReplaceAllIgnoringCase(line, macros[i].ValuePattern, macros[i].ValueText, room);
                     replaced |= ReplaceAllIgnoringCase(line, macros[i].LinePattern, macros[i].LineText, room);
                     if (!replaced) continue;
                     changed = true;
                     // New text may hold macros of the options after this one.
-                    scan(line);
+                    scan(line.size());
                     if (!index.Mark(line, candidate)) break;
                 }
             } catch (const std::length_error&) {
